@@ -1,0 +1,47 @@
+# Shared settings for the project's own targets: warnings as errors and the include root.
+
+# Applies the project's warning set and include root to one of our own targets.
+function(engine_target_setup target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# Declares a static library from every .cpp below the given folders (relative to the caller).
+function(engine_library target)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    # A subsystem whose sources have not been written yet still offers its include root.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(${target} STATIC ${sources})
+  engine_target_setup(${target})
+  if(ARG_DEPS)
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# Declares one GoogleTest program from every .cpp in the caller's folder and registers its tests.
+# By default the program runs like the engine's programs: operator new and delete go through the
+# memory manager, started in tracking mode by the test main. NO_HOOKS gives a plain program with
+# GoogleTest's own main, for code that must not depend on the memory manager.
+function(engine_test target)
+  cmake_parse_arguments(ARG "NO_HOOKS" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${target} ${sources})
+  engine_target_setup(${target})
+  if(ARG_NO_HOOKS)
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  else()
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} engine_memhooks engine_test_main GTest::gtest)
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120 LABELS "${ARG_LABELS}" ENVIRONMENT "ENGINE_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+endfunction()

@@ -1,0 +1,53 @@
+// MUTX over the platform's recursive mutex.
+#include "engine/base/src/mutx.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "engine/platform/plat_thread.h"
+
+int16_t MUTX_Init(MUTX* mutex, int32_t mode) {
+  if (!mutex) return -1;
+  mutex->handle = PLAT_MutexCreate(mode == 1);
+  if (!mutex->handle) return -1;
+  mutex->state = mode == 1 ? 2 : 1;
+  return 0;
+}
+
+MUTX* MUTX_Create(int32_t mode) {
+  // Allocated with the C run-time so that the memory manager can embed and use mutexes itself.
+  void* storage = std::malloc(sizeof(MUTX));
+  if (!storage) return nullptr;
+  auto* mutex = new (storage) MUTX{};
+  if (MUTX_Init(mutex, mode) != 0) {
+    std::free(mutex);
+    return nullptr;
+  }
+  return mutex;
+}
+
+int16_t MUTX_Lock(MUTX* mutex, int32_t wait) {
+  if (!mutex || !mutex->handle) return 0;
+  if (!PLAT_MutexLock(mutex->handle, wait != 0)) return 0;
+  mutex->state = 2;
+  return 1;
+}
+
+int16_t MUTX_Unlock(MUTX* mutex) {
+  if (!mutex || !mutex->handle) return -1;
+  if (PLAT_MutexUnlock(mutex->handle) != 0) return -1;
+  mutex->state = 1;
+  return 0;
+}
+
+int16_t MUTX_Close(MUTX* mutex, int32_t freeObject) {
+  if (!mutex || !mutex->handle) return -1;
+  if (!PLAT_MutexLock(mutex->handle, 1)) return -1;
+  PLAT_MutexUnlock(mutex->handle);
+  PLAT_MutexDestroy(mutex->handle);
+  mutex->handle = nullptr;
+  if (freeObject) std::free(mutex);
+  return 0;
+}
+
+int16_t MUTX_Destroy(MUTX* mutex) { return MUTX_Close(mutex, 1); }
