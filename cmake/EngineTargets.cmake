@@ -45,3 +45,22 @@ function(engine_test target)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120 LABELS "${ARG_LABELS}" ENVIRONMENT "ENGINE_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
+
+# Adds every direct sub-folder of the caller's folder that has a CMakeLists.txt, in name order,
+# after the folders named in FIRST.
+function(engine_add_subfolders)
+  cmake_parse_arguments(ARG "" "" "FIRST" ${ARGN})
+  foreach(dir IN LISTS ARG_FIRST)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    get_filename_component(dir ${child} DIRECTORY)
+    if(NOT dir IN_LIST ARG_FIRST)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
