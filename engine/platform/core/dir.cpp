@@ -15,7 +15,7 @@
 struct PLAT_DirSearch {
   DIR* handle;
   char folder[4096];
-  char pattern[256];
+  char pattern[4096];
 };
 
 namespace {

@@ -1,0 +1,90 @@
+#include <algorithm>
+#include <fstream>
+#include <map>
+
+#include "engine/platform/plat_dir.h"
+#include "engine/platform/plat_file.h"
+#include "scratch_dir.h"
+
+namespace {
+
+TEST(PlatformFiles, WriteReadSeekAndSizeThroughWindowsNames) {
+  ScratchDir dir;
+  std::filesystem::create_directories(dir.path() / "Sub");
+  const std::string name = dir.str() + "\\sub\\data.bin";
+  int fd = PLAT_FileOpen(name.c_str(), PLAT_OPEN_READ | PLAT_OPEN_WRITE | PLAT_OPEN_CREATE | PLAT_OPEN_TRUNCATE);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(PLAT_FileWrite(fd, "hello world", 11), 11);
+  EXPECT_EQ(PLAT_FileSizeOf(fd), 11);
+  EXPECT_EQ(PLAT_FileSeek(fd, 6), 0);
+  char buffer[8] = {};
+  EXPECT_EQ(PLAT_FileRead(fd, buffer, 5), 5);
+  EXPECT_STREQ(buffer, "world");
+  EXPECT_EQ(PLAT_FileClose(fd), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "Sub" / "data.bin"));
+
+  fd = PLAT_FileOpen(name.c_str(), PLAT_OPEN_READ | PLAT_OPEN_WRITE | PLAT_OPEN_APPEND);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(PLAT_FileWrite(fd, "!", 1), 1);
+  EXPECT_EQ(PLAT_FileSizeOf(fd), 12);
+  PLAT_FileClose(fd);
+
+  EXPECT_EQ(PLAT_FileDelete(name.c_str()), 0);
+  EXPECT_EQ(PLAT_FileOpen(name.c_str(), PLAT_OPEN_READ), -1);
+  EXPECT_NE(PLAT_LastError(), 0);
+}
+
+TEST(PlatformFiles, OpeningAFolderAsAFileFails) {
+  ScratchDir dir;
+  EXPECT_EQ(PLAT_FileOpen(dir.str().c_str(), PLAT_OPEN_READ), -1);
+}
+
+TEST(PlatformDirectories, SearchMatchesWildcardsWithoutCaseAndReportsAttributes) {
+  ScratchDir dir;
+  std::ofstream(dir.path() / "One.BCF") << "1";
+  std::ofstream(dir.path() / "two.bcf") << "2";
+  std::ofstream(dir.path() / "three.txt") << "3";
+  std::ofstream(dir.path() / ".hidden.bcf") << "4";
+  std::filesystem::create_directories(dir.path() / "folder.bcf");
+  std::filesystem::permissions(dir.path() / "two.bcf", std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+
+  std::map<std::string, unsigned> found;
+  PLAT_DirEntry entry;
+  const std::string pattern = dir.str() + "\\*.bcf";
+  PLAT_DirSearch* search = PLAT_DirFindFirst(pattern.c_str(), &entry);
+  ASSERT_NE(search, nullptr);
+  do {
+    found[entry.name] = entry.attributes;
+  } while (PLAT_DirFindNext(search, &entry) == 0);
+  PLAT_DirFindClose(search);
+
+  ASSERT_EQ(found.size(), 4u);
+  EXPECT_EQ(found["One.BCF"], unsigned(PLAT_ATTR_ARCHIVE));
+  EXPECT_EQ(found["two.bcf"], unsigned(PLAT_ATTR_ARCHIVE | PLAT_ATTR_READONLY));
+  EXPECT_EQ(found[".hidden.bcf"], unsigned(PLAT_ATTR_ARCHIVE | PLAT_ATTR_HIDDEN));
+  EXPECT_EQ(found["folder.bcf"], unsigned(PLAT_ATTR_DIRECTORY));
+}
+
+TEST(PlatformDirectories, NoMatchGivesNoSearch) {
+  ScratchDir dir;
+  PLAT_DirEntry entry;
+  EXPECT_EQ(PLAT_DirFindFirst((dir.str() + "/*.none").c_str(), &entry), nullptr);
+  EXPECT_EQ(PLAT_DirFindFirst((dir.str() + "/missing/*").c_str(), &entry), nullptr);
+}
+
+TEST(PlatformDirectories, MakeChangeAndQueryTheWorkingDirectory) {
+  ScratchDir dir;
+  char before[4096];
+  ASSERT_NE(PLAT_DirGetCwd(before, sizeof before), nullptr);
+  const std::string made = dir.str() + "\\Made";
+  EXPECT_EQ(PLAT_DirMake(made.c_str()), 0);
+  EXPECT_EQ(PLAT_DirMake(made.c_str()), -1);
+  EXPECT_EQ(PLAT_DirChange((dir.str() + "\\made").c_str()), 0);
+  char now[4096];
+  ASSERT_NE(PLAT_DirGetCwd(now, sizeof now), nullptr);
+  EXPECT_EQ(std::filesystem::path(now), std::filesystem::canonical(dir.path() / "Made"));
+  ASSERT_EQ(PLAT_DirChange(before), 0);
+}
+
+}  // namespace

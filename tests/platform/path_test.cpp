@@ -1,0 +1,62 @@
+#include <fstream>
+
+#include "engine/platform/plat_path.h"
+#include "scratch_dir.h"
+
+namespace {
+
+std::string Map(const std::string& name) {
+  char out[4096];
+  EXPECT_EQ(PLAT_MapPath(name.c_str(), out, sizeof out), 0) << name;
+  return out;
+}
+
+void Touch(const std::filesystem::path& file) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << "x";
+}
+
+TEST(PathMapping, SeparatorsBecomeSingleSlashes) {
+  struct Case {
+    const char* name;
+    const char* expected;
+  } cases[] = {
+      {"gfx\\Stand.bcf", "gfx/Stand.bcf"},
+      {"gfx//items.bcf", "gfx/items.bcf"},
+      {"gfx\\\\sub\\/x.gro", "gfx/sub/x.gro"},
+      {"plain.txt", "plain.txt"},
+      {"", "."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Map(c.name), c.expected) << c.name;
+}
+
+TEST(PathMapping, FoldsCaseOnlyWhereTheExactNameIsMissing) {
+  ScratchDir dir;
+  Touch(dir.path() / "Gfx" / "Stand.BCF");
+  Touch(dir.path() / "exact" / "a.txt");
+  Touch(dir.path() / "EXACT" / "b.txt");
+  const std::string root = dir.str();
+  EXPECT_EQ(Map(root + "\\gfx\\stand.bcf"), root + "/Gfx/Stand.BCF");
+  EXPECT_EQ(Map(root + "\\exact\\a.txt"), root + "/exact/a.txt");
+  EXPECT_EQ(Map(root + "\\EXACT\\b.txt"), root + "/EXACT/b.txt");
+  // A missing component ends the search; what follows is kept as written.
+  EXPECT_EQ(Map(root + "\\GFX\\New\\File.dat"), root + "/Gfx/New/File.dat");
+}
+
+TEST(PathMapping, DriveLettersComeFromTheDriveTable) {
+  ScratchDir dir;
+  Touch(dir.path() / "Data" / "x.bin");
+  PLAT_SetDriveTable(("D=" + dir.str() + ",e=/nowhere").c_str());
+  EXPECT_EQ(Map("d:\\data\\X.BIN"), dir.str() + "/Data/x.bin");
+  EXPECT_EQ(Map("E:\\a"), "/nowhere/a");
+  EXPECT_EQ(Map("Q:\\a"), "Q:/a");  // unknown drives stay as written and so never exist
+  PLAT_SetDriveTable("");
+}
+
+TEST(PathMapping, RefusesAnOutputThatIsTooSmall) {
+  char out[4];
+  EXPECT_EQ(PLAT_MapPath("abcdef", out, sizeof out), -1);
+  EXPECT_EQ(PLAT_MapPath(nullptr, out, sizeof out), -1);
+}
+
+}  // namespace
