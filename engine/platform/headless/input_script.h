@@ -1,0 +1,44 @@
+// The headless input script: plain text, one command a line, '#' starts a comment.
+//   wait MS                 pause MS milliseconds before the next command
+//   frames N                pause until N pictures have been presented in total
+//   key VK                  key down and key up (VK: a number, a letter or digit, or a name such
+//   keydown VK / keyup VK   as escape, return, back, tab, space, left, up, right, down, delete, f1..f12)
+//   char TEXT               the rest of the line (UTF-8) as Windows-1252 characters
+//   move X Y                mouse movement to program pixel (X, Y)
+//   click X Y [left|right]  button down and up at (X, Y); left by default
+//   shot [FILE]             PNG screenshot of the picture presented last (no FILE: the ENGINE_SHOT pattern)
+//   close                   asks the window to close
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+enum SCRIPT_Kind : int32_t {
+  SCRIPT_WAIT,
+  SCRIPT_FRAMES,
+  SCRIPT_KEY,
+  SCRIPT_KEYDOWN,
+  SCRIPT_KEYUP,
+  SCRIPT_CHAR,
+  SCRIPT_MOVE,
+  SCRIPT_CLICK,
+  SCRIPT_SHOT,
+  SCRIPT_CLOSE,
+};
+
+// One command; `text` holds the Windows-1252 characters of char and the file name of shot.
+struct SCRIPT_Step {
+  SCRIPT_Kind kind;
+  int32_t a;  // milliseconds, frame count, key code or x
+  int32_t b;  // y
+  int32_t right;  // click: 1 for the right button
+  char text[256];
+  int32_t line;
+};
+
+// Parses a whole script text; 0, or -1 with "line N: reason" in `error`.
+int SCRIPT_Parse(const char* text, std::vector<SCRIPT_Step>* steps, char* error, size_t errorSize);
+// Reads and parses a script file; 0, or -1 with the file name and reason in `error`.
+int SCRIPT_Load(const char* path, std::vector<SCRIPT_Step>* steps, char* error, size_t errorSize);
+// The virtual-key code of a key word (number, letter, digit or name); -1 when unknown.
+int32_t SCRIPT_KeyCode(const char* word);
