@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/base/src/mem.h"
+#include "tests/common/file/held_blocks.h"
 #include "tests/common/file/scratch_dir.h"
 
 namespace {
@@ -165,12 +165,9 @@ TEST_F(LogTest, MissingNameOpensLogfileTxtInTheWorkingFolder) {
 }
 
 TEST_F(LogTest, FailedOpenReturnsNullAndKeepsNoMemory) {
-  BL_MEMSTATS before{}, after{};
-  BL_GetMemStats(&before);
-  EXPECT_EQ(LOG_Create(0, LOG_OUT_FILE, keep(scratch_.File("no_such_dir/LOG.TXT"))), nullptr);
-  BL_GetMemStats(&after);
-  EXPECT_EQ(after.blocksHeld, before.blocksHeld);
-  EXPECT_EQ(after.bytesHeld, before.bytesHeld);
+  const char* unreachable = keep(scratch_.File("no_such_dir/LOG.TXT"));
+  EXPECT_EQ(LOG_Create(0, LOG_OUT_FILE, unreachable), nullptr);
+  EXPECT_EQ(HeldBlocksFrom("log.cpp"), 0);
 }
 
 TEST_F(LogTest, ConsoleGetsPrefixAndLineFeed) {
