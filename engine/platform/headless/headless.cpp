@@ -22,7 +22,7 @@
 namespace {
 
 // Script state; used on the window's thread only.
-std::vector<SCRIPT_Step> g_steps;
+SCRIPT_Steps g_steps;
 size_t g_nextStep = 0;
 bool g_scriptRunning = false;
 uint32_t g_stepDue = 0;  // tick at which the next step may run
@@ -36,7 +36,7 @@ int WriteShot(const char* path) {
   int32_t width = 0, height = 0;
   PLAT_PixelFormat format{};
   uint32_t count = 0;
-  std::vector<uint16_t> pixels;
+  VIDEO_Pixels pixels;
   if (VIDEO_ReadFrame(&pixels, &width, &height, &format, &count) != 0) {
     std::fprintf(stderr, "headless: shot %s: no picture has been presented yet\n", path);
     return -1;

@@ -123,7 +123,7 @@ int32_t SCRIPT_KeyCode(const char* word) {
   return -1;
 }
 
-int SCRIPT_Parse(const char* text, std::vector<SCRIPT_Step>* steps, char* error, size_t errorSize) {
+int SCRIPT_Parse(const char* text, SCRIPT_Steps* steps, char* error, size_t errorSize) {
   steps->clear();
   int32_t lineNumber = 0;
   for (const char* p = text ? text : ""; *p;) {
@@ -152,7 +152,7 @@ int SCRIPT_Parse(const char* text, std::vector<SCRIPT_Step>* steps, char* error,
   return 0;
 }
 
-int SCRIPT_Load(const char* path, std::vector<SCRIPT_Step>* steps, char* error, size_t errorSize) {
+int SCRIPT_Load(const char* path, SCRIPT_Steps* steps, char* error, size_t errorSize) {
   FILE* file = path ? std::fopen(path, "rb") : nullptr;
   if (!file) {
     std::snprintf(error, errorSize, "%s: cannot open the input script", path ? path : "(none)");

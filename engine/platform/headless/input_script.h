@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/platform/video/malloc_allocator.h"
+
 enum SCRIPT_Kind : int32_t {
   SCRIPT_WAIT,
   SCRIPT_FRAMES,
@@ -36,9 +38,12 @@ struct SCRIPT_Step {
   int32_t line;
 };
 
+// The commands of a script, kept outside the engine's memory manager.
+using SCRIPT_Steps = std::vector<SCRIPT_Step, PLAT_MallocAllocator<SCRIPT_Step>>;
+
 // Parses a whole script text; 0, or -1 with "line N: reason" in `error`.
-int SCRIPT_Parse(const char* text, std::vector<SCRIPT_Step>* steps, char* error, size_t errorSize);
+int SCRIPT_Parse(const char* text, SCRIPT_Steps* steps, char* error, size_t errorSize);
 // Reads and parses a script file; 0, or -1 with the file name and reason in `error`.
-int SCRIPT_Load(const char* path, std::vector<SCRIPT_Step>* steps, char* error, size_t errorSize);
+int SCRIPT_Load(const char* path, SCRIPT_Steps* steps, char* error, size_t errorSize);
 // The virtual-key code of a key word (number, letter, digit or name); -1 when unknown.
 int32_t SCRIPT_KeyCode(const char* word);

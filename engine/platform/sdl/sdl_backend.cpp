@@ -25,7 +25,7 @@ int32_t g_width = 0;
 int32_t g_height = 0;
 uint32_t g_shownCount = 0;  // present count of the picture on screen
 bool g_redraw = false;      // the window needs the picture again (exposed, resized)
-std::vector<uint16_t> g_pixels;
+VIDEO_Pixels g_pixels;
 
 bool FullScreenWanted() {
   const char* value = std::getenv("ENGINE_FULLSCREEN");

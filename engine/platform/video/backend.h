@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "engine/platform/plat_display.h"
+#include "engine/platform/video/malloc_allocator.h"
+
+// Pixels of a presented picture, kept outside the engine's memory manager.
+using VIDEO_Pixels = std::vector<uint16_t, PLAT_MallocAllocator<uint16_t>>;
 
 struct VIDEO_Backend {
   const char* name;
@@ -35,7 +39,7 @@ extern const VIDEO_Backend VIDEO_SdlBackend;
 
 // The picture presented last: copies its 16-bit pixels (tightly packed rows) into `out` and gives
 // its size, pixel format and present count. 0, or -1 when nothing was presented yet.
-int VIDEO_ReadFrame(std::vector<uint16_t>* out, int32_t* width, int32_t* height, PLAT_PixelFormat* format,
+int VIDEO_ReadFrame(VIDEO_Pixels* out, int32_t* width, int32_t* height, PLAT_PixelFormat* format,
                     uint32_t* count);
 // Number of pictures presented so far.
 uint32_t VIDEO_PresentCount();

@@ -21,7 +21,7 @@ PLAT_Display* g_display = nullptr;
 
 // The picture presented last, shared between the presenting thread and the window's thread.
 std::mutex g_frameLock;
-std::vector<uint16_t> g_frame;
+VIDEO_Pixels g_frame;
 int32_t g_frameWidth = 0;
 int32_t g_frameHeight = 0;
 uint32_t g_presentCount = 0;
@@ -134,7 +134,7 @@ void VIDEO_FrameToRgb(const uint16_t* pixels, size_t count, PLAT_PixelFormat for
   for (size_t i = 0; i < count; ++i) PLAT_PixelToRgb(pixels[i], format, rgb + i * 3);
 }
 
-int VIDEO_ReadFrame(std::vector<uint16_t>* out, int32_t* width, int32_t* height, PLAT_PixelFormat* format,
+int VIDEO_ReadFrame(VIDEO_Pixels* out, int32_t* width, int32_t* height, PLAT_PixelFormat* format,
                     uint32_t* count) {
   std::lock_guard<std::mutex> lock(g_frameLock);
   if (g_presentCount == 0) return -1;
@@ -152,7 +152,7 @@ uint32_t VIDEO_PresentCount() {
 }
 
 int PLAT_DisplayPresentedRgb(uint8_t* rgb, uint32_t size, int32_t* width, int32_t* height, uint32_t* count) {
-  std::vector<uint16_t> pixels;
+  VIDEO_Pixels pixels;
   {
     std::lock_guard<std::mutex> lock(g_frameLock);
     if (g_presentCount == 0 || size < g_frame.size() * 3) return -1;

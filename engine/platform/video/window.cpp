@@ -11,6 +11,7 @@
 #include "engine/platform/plat_messages.h"
 #include "engine/platform/plat_thread.h"
 #include "engine/platform/video/backend.h"
+#include "engine/platform/video/malloc_allocator.h"
 
 struct PLAT_Window {
   PLAT_WndProc procedure;
@@ -24,7 +25,7 @@ constexpr size_t kQueueLimit = 10000;
 constexpr uint32_t kGetWaitMs = 10;
 
 std::mutex g_queueLock;
-std::deque<PLAT_Msg> g_queue;
+std::deque<PLAT_Msg, PLAT_MallocAllocator<PLAT_Msg>> g_queue;
 PLAT_Window* g_window = nullptr;
 const VIDEO_Backend* g_backend = nullptr;
 
