@@ -1,0 +1,175 @@
+// The socket layer: service start, connect, listen, accept, and chunked block transfer.
+#include "engine/common/src/net/netsock.h"
+
+#include <cstring>
+
+#include "engine/base/src/mem.h"
+#include "engine/common/src/base/log.h"
+#include "engine/common/src/net/neterror.h"
+
+namespace {
+constexpr uint16_t kServiceVersion = 0x0101;
+constexpr int kListenBacklog = 5;
+
+void Report(LOG* log, const char* text) {
+  if (log) LOG_Write(log, LOG_ERROR, text);
+}
+
+// Reports the thread's last socket error with its text in every category.
+void ReportSocketError(LOG* log) { NET_ReportError(-1, log, LOG_ALL_CATEGORIES, NET_REPORT_LOG); }
+
+// A new record without a socket yet; null when memory runs out.
+NET_CONNECTION* NewConnection() {
+  NET_CONNECTION* connection = BL_NEW NET_CONNECTION;
+  if (!connection) return nullptr;
+  connection->socket = PLAT_NO_SOCKET;
+  std::memset(&connection->peer, 0, sizeof connection->peer);
+  return connection;
+}
+
+// Closes the record's socket (if any) and frees it.
+void DropConnection(NET_CONNECTION* connection) {
+  if (connection->socket != PLAT_NO_SOCKET) PLAT_SocketClose(connection->socket);
+  delete connection;
+}
+
+int32_t Smaller(int32_t a, int32_t b) { return a < b ? a : b; }
+}  // namespace
+
+NET_SERVICE* NET_Init(uint16_t port, LOG* log) {
+  NET_SERVICE* service = BL_NEW NET_SERVICE;
+  if (!service) return nullptr;
+  if (PLAT_SocketStartup() != 0) {
+    Report(log, "NET_Init: Cannot get WSA !");
+    delete service;
+    return nullptr;
+  }
+  service->version = kServiceVersion;
+  service->port = port;
+  service->log = log;
+  service->listeningSocket = -1;
+  return service;
+}
+
+void NET_Cleanup(NET_SERVICE* service) {
+  if (!service) return;
+  PLAT_SocketCleanup();
+  delete service;
+}
+
+NET_CONNECTION* NET_Connect(uint16_t port, uint8_t a, uint8_t b, uint8_t c, uint8_t d, int32_t timeoutMs, LOG* log) {
+  NET_CONNECTION* connection = NewConnection();
+  if (!connection) return nullptr;
+  connection->socket = PLAT_SocketCreateStream();
+  if (connection->socket == PLAT_NO_SOCKET) {
+    ReportSocketError(log);
+    DropConnection(connection);
+    return nullptr;
+  }
+  connection->peer.family = PLAT_AF_INET;
+  connection->peer.port = PLAT_HostToNet16(port);
+  const uint8_t bytes[4] = {a, b, c, d};
+  std::memcpy(connection->peer.address, bytes, 4);
+  if (PLAT_SocketConnect(connection->socket, &connection->peer) != 0) {
+    ReportSocketError(log);
+    DropConnection(connection);
+    return nullptr;
+  }
+  const uint32_t wait = timeoutMs > 0 ? static_cast<uint32_t>(timeoutMs) : 0;
+  if (PLAT_SocketWait(connection->socket, PLAT_WAIT_READ | PLAT_WAIT_WRITE, wait) == 0) {
+    Report(log, "NET_Connect: Select failed.");
+    DropConnection(connection);
+    return nullptr;
+  }
+  return connection;
+}
+
+void NET_Shutdown(NET_CONNECTION* connection) {
+  if (connection && connection->socket != PLAT_NO_SOCKET) PLAT_SocketShutdown(connection->socket);
+}
+
+void NET_Close(NET_CONNECTION* connection) {
+  if (!connection) return;
+  NET_Shutdown(connection);
+  DropConnection(connection);
+}
+
+NET_CONNECTION* NET_Listen(uint16_t port, LOG* log) {
+  NET_CONNECTION* connection = NewConnection();
+  if (!connection) return nullptr;
+  connection->socket = PLAT_SocketCreateStream();
+  if (connection->socket == PLAT_NO_SOCKET) {
+    ReportSocketError(log);
+    DropConnection(connection);
+    return nullptr;
+  }
+  PLAT_SockAddrIn local{};
+  local.family = PLAT_AF_INET;
+  local.port = PLAT_HostToNet16(port);
+  if (PLAT_SocketBind(connection->socket, &local) != 0) {
+    Report(log, "NET_Init: Bind failed !");
+    DropConnection(connection);
+    return nullptr;
+  }
+  if (PLAT_SocketListen(connection->socket, kListenBacklog) != 0) {
+    ReportSocketError(log);
+    DropConnection(connection);
+    return nullptr;
+  }
+  return connection;
+}
+
+uint16_t NET_LocalPort(const NET_CONNECTION* connection) {
+  PLAT_SockAddrIn local{};
+  if (!connection || PLAT_SocketLocalAddress(connection->socket, &local) != 0) return 0;
+  return PLAT_NetToHost16(local.port);
+}
+
+NET_CONNECTION* NET_Accept(NET_CONNECTION* listener, int32_t timeoutMs, LOG* log) {
+  NET_CONNECTION* connection = NewConnection();
+  if (!connection) return nullptr;
+  const uint32_t wait = timeoutMs > 0 ? static_cast<uint32_t>(timeoutMs) : 0;
+  if (PLAT_SocketWait(listener->socket, PLAT_WAIT_READ, wait) <= 0) {
+    delete connection;
+    return nullptr;
+  }
+  connection->socket = PLAT_SocketAccept(listener->socket, &connection->peer);
+  if (connection->socket == PLAT_NO_SOCKET) {
+    ReportSocketError(log);
+    delete connection;
+    return nullptr;
+  }
+  return connection;
+}
+
+int16_t NET_SendAll(PLAT_Socket socket, const void* buffer, int32_t length, int32_t chunk, LOG* log) {
+  if (chunk <= 0) return -1;
+  const auto* bytes = static_cast<const uint8_t*>(buffer);
+  int32_t done = 0;
+  while (done < length) {
+    const int32_t sent = PLAT_SocketSend(socket, bytes + done, Smaller(chunk, length - done));
+    if (sent < 0) {
+      ReportSocketError(log);
+      return -1;
+    }
+    if (sent == 0) return -1;
+    done += sent;
+  }
+  return 0;
+}
+
+int32_t NET_ReceiveAll(PLAT_Socket socket, void* buffer, int32_t length, int32_t chunk, LOG* log) {
+  if (chunk <= 0) return -1;
+  auto* bytes = static_cast<uint8_t*>(buffer);
+  int32_t done = 0;
+  while (done < length) {
+    const int32_t received = PLAT_SocketRecv(socket, bytes + done, Smaller(chunk, length - done));
+    if (received < 0) {
+      ReportSocketError(log);
+      return -1;
+    }
+    if (received == 0) return 0;
+    done += received;
+  }
+  return done;
+}

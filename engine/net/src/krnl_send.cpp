@@ -1,0 +1,117 @@
+// Sending envelopes from the kernel.
+#include "engine/net/src/krnl_send.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/base/src/bfile.h"
+#include "engine/base/src/mem.h"
+#include "engine/common/src/base/log.h"
+#include "engine/common/src/file/filehelp.h"
+#include "engine/common/src/list/mutx_guard.h"
+#include "engine/net/src/netconn.h"
+#include "engine/net/src/netdrv.h"
+#include "engine/net/src/netgrp.h"
+#include "engine/net/src/netmsg.h"
+#include "engine/net/src/netrecords.h"
+#include "engine/net/src/netusr.h"
+
+namespace {
+uint8_t* Copy(const void* data, uint32_t length) {
+  auto* copy = static_cast<uint8_t*>(BL_GETMEM(length));
+  if (copy) std::memcpy(copy, data, length);
+  return copy;
+}
+}  // namespace
+
+int16_t SendSingleMessage(NET_DRIVER* driver, uint32_t sender, uint32_t receiver, NET_USER* user, int32_t type,
+                          uint8_t* payload, uint32_t length) {
+  NET_ENVELOPE* envelope = NET_CreateEnvelope(payload, length);
+  if (!envelope) {
+    LOG_Write(driver->netLog, LOG_ERROR, "Server game tick: SendSingleMessage: No Memory for envelope.");
+    BL_DebugFreeMem(payload);
+    return -1;
+  }
+  envelope->header.type = type;
+  envelope->header.sender = sender;
+  envelope->header.receiver = receiver;
+  envelope->header.reserved = 0;
+  envelope->user = user;
+  if (NETDRV_QueueForWriter(user->writer, envelope) != 0) {
+    LOG_Write(driver->netLog, LOG_ERROR, "Server game tick: SendSingleMessage: Cannot queue envelope.");
+    NET_FreeEnvelope(envelope);
+    return -1;
+  }
+  return 0;
+}
+
+int16_t KRNL_SendMessage(NET_DRIVER* driver, uint32_t sender, uint32_t receiver, int32_t type, const void* data,
+                         uint32_t length) {
+  if (!data || length == 0) return -1;  // an empty payload cannot travel
+  if (receiver == USR_ALL) {
+    if (KRNL_SendToAll(driver, sender, type, data, length) != 0) {
+      LOG_Write(driver->netLog, LOG_ERROR, "Server game tick: SendSingleMessage: Send to USR_ALL failed.");
+      return -1;
+    }
+    return 0;
+  }
+  const uint32_t carrier = driver->mode == NET_MODE_SERVER ? receiver : sender;
+  NET_USER* user = NETUSR_FindById(driver, carrier);
+  if (!user) return -1;
+  uint8_t* copy = Copy(data, length);
+  if (!copy) return -1;
+  return SendSingleMessage(driver, sender, receiver, user, type, copy, length);
+}
+
+int16_t KRNL_SendToAll(NET_DRIVER* driver, uint32_t sender, int32_t type, const void* data, uint32_t length) {
+  NETUSR* list = driver->users;
+  MUTX_GUARD guard(list->mutex);
+  int16_t cursor;
+  for (NET_USER* user = NETUSR_First(list, &cursor); user; user = NETUSR_Next(list, &cursor)) {
+    if (!user->address || user->address->id == sender) continue;
+    uint8_t* copy = Copy(data, length);
+    if (!copy) return -1;
+    if (SendSingleMessage(driver, sender, user->address->id, user, type, copy, length) != 0) return -1;
+  }
+  return 0;
+}
+
+int16_t KRNL_SendFile(NET_DRIVER* driver, uint32_t sender, uint32_t receiver, const char* fileName) {
+  char name[NET_FILENAME_SIZE];
+  std::strncpy(name, fileName ? fileName : "", sizeof name - 1);
+  name[sizeof name - 1] = '\0';
+  const int32_t fileLength = LengthFile(name);
+  if (fileLength < 0) return -1;
+  const uint64_t recordLength = static_cast<uint64_t>(fileLength) + NET_FILERECORD_HEAD;
+  if (recordLength > NETDRV_MaxPayload(driver)) {
+    LOG_Write(driver->netLog, LOG_ERROR, "KRNL_SendFile: File too large to send.");
+    return -1;
+  }
+  auto* record = static_cast<uint8_t*>(BL_GETMEM(static_cast<size_t>(recordLength)));
+  if (!record) return -1;
+  NET_WriteFileHead(record, name, static_cast<uint32_t>(fileLength));
+  if (fileLength > 0 &&
+      !FILE_Load(name, record + NET_FILERECORD_HEAD, static_cast<uint32_t>(fileLength), nullptr)) {
+    BL_DebugFreeMem(record);
+    return -1;
+  }
+  const int16_t result =
+      KRNL_SendMessage(driver, sender, receiver, NET_MSGTYPE_FILE, record, static_cast<uint32_t>(recordLength));
+  BL_DebugFreeMem(record);
+  if (result != 0) return -1;
+  char text[NET_FILENAME_SIZE + 16];
+  std::snprintf(text, sizeof text, "FILE SENT: %s", name);
+  LOG_Write(driver->netLog, LOG_INFO, text);
+  return 0;
+}
+
+int16_t KRNL_SendGroupData(NET_DRIVER* driver, uint32_t sender, uint32_t groupId, const void* data, uint32_t length) {
+  auto* payload = static_cast<uint8_t*>(BL_GETMEM(length + NETGRP_ID_SIZE));
+  if (!payload) return -1;
+  NET_PutU32(payload, groupId);
+  if (length > 0) std::memcpy(payload + NETGRP_ID_SIZE, data, length);
+  const int16_t result =
+      KRNL_SendMessage(driver, sender, USR_SERVER, NET_MSGTYPE_GROUPDATA, payload, length + NETGRP_ID_SIZE);
+  BL_DebugFreeMem(payload);
+  return result;
+}

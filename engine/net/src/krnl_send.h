@@ -1,0 +1,25 @@
+// KRNL sending: wrapping payloads in envelopes and queueing them on the writer of the user that
+// carries the traffic. Main thread only.
+#pragma once
+#include <cstdint>
+
+struct NET_DRIVER;
+struct NET_USER;
+
+// Queues `payload` (taken over in every case; freed on failure) as an envelope of `type` from
+// `sender` to `receiver` on the user's writer; 0, or -1 (logged).
+int16_t SendSingleMessage(NET_DRIVER* driver, uint32_t sender, uint32_t receiver, NET_USER* user, int32_t type,
+                          uint8_t* payload, uint32_t length);
+// Sends a copy of `data`. USR_ALL fans out to every logged-on user but the sender. Otherwise the
+// carrying user is, on a server, the user whose ID is the receiver and, on a client, its own
+// connection (the user whose ID is the sender). 0, or -1 when there is no such user or the send
+// fails (also for empty data, which cannot travel).
+int16_t KRNL_SendMessage(NET_DRIVER* driver, uint32_t sender, uint32_t receiver, int32_t type, const void* data,
+                         uint32_t length);
+// Sends a copy of `data` to every user with an address record whose ID differs from the sender
+// (under the user-list mutex); 0, or -1 at the first failure.
+int16_t KRNL_SendToAll(NET_DRIVER* driver, uint32_t sender, int32_t type, const void* data, uint32_t length);
+// Loads a file and sends it as a file record (name at most 127 characters); 0 or -1.
+int16_t KRNL_SendFile(NET_DRIVER* driver, uint32_t sender, uint32_t receiver, const char* fileName);
+// Sends the group ID followed by `data` as GROUPDATA from `sender` to USR_SERVER; 0 or -1.
+int16_t KRNL_SendGroupData(NET_DRIVER* driver, uint32_t sender, uint32_t groupId, const void* data, uint32_t length);

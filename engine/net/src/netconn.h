@@ -1,0 +1,77 @@
+// The per-connection threads of a driver: one reader that takes envelopes off the socket into the
+// kernel read queue, one writer that sends its connection's write queue. Each has a CONDATA record
+// with its statistics, and is steered by signal flags (STOP, GO, TERMINATE).
+#pragma once
+#include <cstdint>
+
+#include "engine/common/src/misc/dt.h"
+#include "engine/common/src/os/thread.h"
+
+struct MUTX;
+struct NET_DRIVER;
+struct NET_USER;
+struct NET_CONNECTION;
+struct NET_ENVELOPE;
+struct PLAT_Event;
+struct MTX_QLIST;
+struct CONDATA;
+
+// Flags a connection thread posts to its controller.
+inline constexpr uint32_t NET_SIG_RUNNING = 0x40;   // the thread is running
+inline constexpr uint32_t NET_SIG_RECEIVED = 0x400;  // reader: an envelope was queued
+inline constexpr uint32_t NET_SIG_FAILED = 0x800;   // reader: the connection failed, reader paused
+
+// Kinds of CONDATA.
+inline constexpr int16_t NET_CONDATA_READER = 1212;
+inline constexpr int16_t NET_CONDATA_WRITER = 3535;
+
+// Start parameter of a connection thread.
+struct NET_THREADPARAM {
+  NET_DRIVER* driver;
+  THREAD* thread;
+  CONDATA* record;
+  int16_t startPaused;  // always 1: transfers wait for GO
+};
+
+struct CONDATA {
+  MUTX* mutex;               // guards the statistics and the user reference
+  uint32_t passes;           // thread passes (thread only)
+  DT lastTransfer;           // set at creation and after every envelope moved
+  DT created;
+  uint32_t bytes;            // payload bytes moved
+  uint32_t envelopes;        // envelopes moved
+  int16_t kind;              // NET_CONDATA_READER or NET_CONDATA_WRITER
+  THREAD thread;             // its signal channel: side 1 the controller, side 2 the thread
+  NET_THREADPARAM start;
+  MTX_QLIST* writeQueue;     // writer only
+  NET_USER* user;            // the user this thread serves
+  NET_CONNECTION* connection;
+  uint32_t activity;         // bit 0 set after every envelope moved
+  PLAT_Event* wake;          // wakes the thread early from an idle wait
+};
+
+// A snapshot of a record's statistics, taken under its mutex.
+struct CONDATA_STATS {
+  DT lastTransfer;
+  DT created;
+  uint32_t bytes;
+  uint32_t envelopes;
+};
+
+// Starts a reader (paused) for the connection; null (logged) on failure.
+CONDATA* NETDRV_StartReader(NET_DRIVER* driver, NET_CONNECTION* connection, int16_t startPaused);
+// Starts a writer (paused) with its write queue; null (logged) on failure.
+CONDATA* NETDRV_StartWriter(NET_DRIVER* driver, NET_CONNECTION* connection, int16_t startPaused);
+// Stops the thread (TERMINATE, waiting the thread stop wait) and frees the record with its queue
+// and the envelopes in it; 0, or -1 when the wait timed out.
+int16_t NETDRV_StopReader(NET_DRIVER* driver, CONDATA* record);
+int16_t NETDRV_StopWriter(NET_DRIVER* driver, CONDATA* record);
+// Posts flags to the thread and wakes it from an idle wait.
+void NETDRV_PostToThread(CONDATA* record, uint32_t bits);
+// Sets the user the thread serves.
+void NETDRV_SetThreadUser(CONDATA* record, NET_USER* user);
+// Puts an envelope on a writer's queue and wakes the writer; 0, or -1 (envelope not taken) when
+// the queue has no room.
+int16_t NETDRV_QueueForWriter(CONDATA* writer, NET_ENVELOPE* envelope);
+// A copy of the record's statistics.
+CONDATA_STATS NETDRV_ThreadStats(CONDATA* record);

@@ -1,0 +1,46 @@
+// Banner and output switches of the driver's logs.
+#include "engine/net/src/netdrvlog.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/common/src/base/log.h"
+#include "engine/common/src/list/mutx_guard.h"
+
+namespace {
+constexpr char kRule[] = "--------------------------------------------------------------------------------";
+}  // namespace
+
+void NETLOG_WriteBanner(LOG* log) {
+  if (!log) return;
+  MUTX_GUARD guard(log->mutex);
+  const uint32_t flags = log->flags;
+  log->flags |= LOG_FLAG_NOPREFIX;
+  LOG_Write(log, LOG_PLAIN, kRule);
+  LOG_Write(log, LOG_PLAIN, "   Net Driver LOG file");
+  LOG_Write(log, LOG_PLAIN, "   Kernel Version 1.30, 20-APR-1999");
+  LOG_Write(log, LOG_PLAIN, "   TCP/IP over the platform socket service");
+  LOG_Write(log, LOG_PLAIN, kRule);
+  log->flags = flags;
+}
+
+void NETLOG_SetOutputs(LOG* log, uint32_t outputs) {
+  if (!log) return;
+  MUTX_GUARD guard(log->mutex);
+  log->outputs = outputs;
+}
+
+void NETLOG_UseTimeStamps(LOG* log) {
+  if (!log) return;
+  MUTX_GUARD guard(log->mutex);
+  log->flags = (log->flags & ~LOG_FLAG_NOTIME) | LOG_FLAG_CURRENTTIME;
+}
+
+void NETLOG_Printf(LOG* log, uint32_t level, const char* format, ...) {
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  LOG_Write(log, level, text);
+}

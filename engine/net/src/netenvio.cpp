@@ -1,0 +1,98 @@
+// Sending envelopes and taking them off a byte stream.
+#include "engine/net/src/netenvio.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/base/src/mem.h"
+#include "engine/common/src/base/log.h"
+#include "engine/common/src/misc/crc.h"
+#include "engine/common/src/net/netsock.h"
+
+namespace {
+constexpr int32_t kMinimumChunk = 28;
+
+int32_t ReceiveFromConnection(void* context, void* buffer, int32_t length, int32_t chunk, LOG* log) {
+  return NET_ReceiveAll(static_cast<NET_CONNECTION*>(context)->socket, buffer, length, chunk, log);
+}
+
+// Maps a block read result onto the status of a stream that did not deliver the block.
+NET_RECVSTATUS FailedReadStatus(int32_t result) { return result == 0 ? NET_RECV_CLOSED : NET_RECV_SOCKETERROR; }
+}  // namespace
+
+int16_t NET_SendEnvelope(NET_CONNECTION* connection, NET_ENVELOPE* envelope, int32_t chunk, LOG* log) {
+  if (chunk < kMinimumChunk || !envelope->payload || envelope->payloadLength == 0) return -1;
+  envelope->header.crc = CRC32_Block(envelope->payload, envelope->payloadLength);
+  envelope->header.length = envelope->payloadLength;
+  const uint32_t total = NET_HEADER_SIZE + envelope->payloadLength;
+  // A message that fits one chunk goes out in one piece, so header and payload travel together.
+  if (total <= static_cast<uint32_t>(chunk)) {
+    uint8_t block[NET_HEADER_SIZE + 4096];
+    uint8_t* buffer = total <= sizeof block ? block : static_cast<uint8_t*>(BL_GETMEM(total));
+    if (buffer) {
+      NET_EncodeHeader(&envelope->header, buffer);
+      std::memcpy(buffer + NET_HEADER_SIZE, envelope->payload, envelope->payloadLength);
+      const int16_t result = NET_SendAll(connection->socket, buffer, static_cast<int32_t>(total), chunk, log);
+      if (buffer != block) BL_DebugFreeMem(buffer);
+      return result;
+    }
+  }
+  uint8_t header[NET_HEADER_SIZE];
+  NET_EncodeHeader(&envelope->header, header);
+  if (NET_SendAll(connection->socket, header, NET_HEADER_SIZE, chunk, log) != 0) return -1;
+  return NET_SendAll(connection->socket, envelope->payload, static_cast<int32_t>(envelope->payloadLength), chunk, log);
+}
+
+NET_ENVELOPE* NET_ReceiveEnvelope(NET_CONNECTION* connection, int32_t chunk, uint32_t maxPayload, LOG* log) {
+  NET_BYTESOURCE source{&ReceiveFromConnection, connection};
+  return NET_ReceiveEnvelopeFrom(&source, chunk, maxPayload, log);
+}
+
+NET_ENVELOPE* NET_ReceiveEnvelopeFrom(NET_BYTESOURCE* source, int32_t chunk, uint32_t maxPayload, LOG* log) {
+  NET_ENVELOPE* envelope = NET_CreateEnvelope(nullptr, 0);
+  if (!envelope) return nullptr;
+  uint8_t header[NET_HEADER_SIZE];
+  const int32_t got = source->receiveAll(source->context, header, NET_HEADER_SIZE, NET_HEADER_SIZE, log);
+  if (got != static_cast<int32_t>(NET_HEADER_SIZE)) {
+    envelope->status = got <= 0 ? FailedReadStatus(got) : NET_RECV_STRAY;
+    return envelope;
+  }
+  NET_DecodeHeader(header, &envelope->header);
+  if (envelope->header.magic != NET_MAGIC) {
+    envelope->status = NET_RECV_FOREIGN;
+    return envelope;
+  }
+  const uint32_t length = envelope->header.length;
+  if (length > maxPayload || length > 0x7FFFFFFFu) {
+    if (log) {
+      char text[128];
+      std::snprintf(text, sizeof text, "NET_ReceiveEnvelope: Payload of %lu bytes exceeds the limit of %lu bytes.",
+                    static_cast<unsigned long>(length), static_cast<unsigned long>(maxPayload));
+      LOG_Write(log, LOG_WARNING, text);
+    }
+    envelope->status = NET_RECV_NOMEMORY;
+    return envelope;
+  }
+  if (length == 0) {
+    // Nothing can be read for an empty payload; such a stream counts as closed.
+    envelope->status = NET_RECV_CLOSED;
+    return envelope;
+  }
+  envelope->payload = static_cast<uint8_t*>(BL_GETMEM(length));
+  if (!envelope->payload) {
+    envelope->status = NET_RECV_NOMEMORY;
+    return envelope;
+  }
+  envelope->payloadLength = length;
+  const int32_t read = source->receiveAll(source->context, envelope->payload, static_cast<int32_t>(length), chunk, log);
+  if (read <= 0) {
+    envelope->status = FailedReadStatus(read);
+  } else if (read != static_cast<int32_t>(length)) {
+    envelope->status = NET_RECV_INCOMPLETE;
+  } else if (CRC32_Block(envelope->payload, length) != envelope->header.crc) {
+    envelope->status = NET_RECV_BADCRC;
+  } else {
+    envelope->status = NET_RECV_COMPLETE;
+  }
+  return envelope;
+}
