@@ -85,7 +85,7 @@ TEST_F(BeidFile, BadFilesAreRefusedAndLeaveThePoolUnchanged) {
       {"long", std::string("\x01\x02\x01\x02\x02", 5), "BEID_Load: The file's length does not match the pool."},
       {"empty", std::string(), "BEID_Load: The file's length does not match the pool."},
       {"badstate", std::string("\x01\x02\x00\x01", 4), "BEID_Load: The file holds no valid id states."},
-      {"missing", "<none>", "BEID_Load: The file's length does not match the pool."},
+      {"missing", "<none>", "BEID_Load: Cannot read the file."},
   };
   for (const Case& c : cases) {
     const std::string file = scratch.File(c.name);

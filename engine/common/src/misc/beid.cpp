@@ -57,7 +57,12 @@ int16_t BEID_Save(const BEID* pool, const char* fileName) {
 
 int16_t BEID_Load(BEID* pool, const char* fileName) {
   if (!pool) return -1;
-  if (LengthFile(fileName) != static_cast<int32_t>(pool->length)) {
+  const int32_t fileLength = LengthFile(fileName);
+  if (fileLength < 0) {
+    LOG_Write(nullptr, LOG_ERROR, "BEID_Load: Cannot read the file.");
+    return -1;
+  }
+  if (fileLength != static_cast<int32_t>(pool->length)) {
     LOG_Write(nullptr, LOG_ERROR, "BEID_Load: The file's length does not match the pool.");
     return -1;
   }
