@@ -11,6 +11,7 @@
 #include "engine/common/src/list/mutx_guard.h"
 #include "engine/net/src/netconn.h"
 #include "engine/net/src/netdrv.h"
+#include "engine/net/src/netfilename.h"
 #include "engine/net/src/netgrp.h"
 #include "engine/net/src/netmsg.h"
 #include "engine/net/src/netrecords.h"
@@ -89,7 +90,8 @@ int16_t KRNL_SendFile(NET_DRIVER* driver, uint32_t sender, uint32_t receiver, co
   }
   auto* record = static_cast<uint8_t*>(BL_GETMEM(static_cast<size_t>(recordLength)));
   if (!record) return -1;
-  NET_WriteFileHead(record, name, static_cast<uint32_t>(fileLength));
+  // The receiver stores a file only under its bare name, so the record carries no folders.
+  NET_WriteFileHead(record, NET_BareName(name), static_cast<uint32_t>(fileLength));
   if (fileLength > 0 &&
       !FILE_Load(name, record + NET_FILERECORD_HEAD, static_cast<uint32_t>(fileLength), nullptr)) {
     BL_DebugFreeMem(record);

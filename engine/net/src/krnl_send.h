@@ -19,7 +19,8 @@ int16_t KRNL_SendMessage(NET_DRIVER* driver, uint32_t sender, uint32_t receiver,
 // Sends a copy of `data` to every user with an address record whose ID differs from the sender
 // (under the user-list mutex); 0, or -1 at the first failure.
 int16_t KRNL_SendToAll(NET_DRIVER* driver, uint32_t sender, int32_t type, const void* data, uint32_t length);
-// Loads a file and sends it as a file record (name at most 127 characters); 0 or -1.
+// Loads a file (path at most 127 characters) and sends it as a file record carrying the file's
+// bare name (the path's last component); 0 or -1.
 int16_t KRNL_SendFile(NET_DRIVER* driver, uint32_t sender, uint32_t receiver, const char* fileName);
 // Sends the group ID followed by `data` as GROUPDATA from `sender` to USR_SERVER; 0 or -1.
 int16_t KRNL_SendGroupData(NET_DRIVER* driver, uint32_t sender, uint32_t groupId, const void* data, uint32_t length);

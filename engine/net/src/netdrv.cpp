@@ -63,8 +63,9 @@ NET_DRIVER* FailStart(NET_DRIVER* driver) {
   return nullptr;
 }
 
-LOG* CreateLog(uint32_t outputs, const char* name) {
+LOG* CreateLog(uint32_t outputs, LOG_CALLBACK callback, const char* name) {
   LOG* log = LOG_Create(0, outputs, name);
+  if (log && callback) LOG_SetCallback(log, callback);
   NETLOG_WriteBanner(log);
   return log;
 }
@@ -80,8 +81,8 @@ int16_t ScheduleServerChecks(NET_DRIVER* driver) {
 }  // namespace
 
 NET_DRIVER* NETDRV_Start(NETAPI_BASE* api, const NET_DRIVER_CONFIG* config, uint16_t port, int32_t blockSize,
-                         int16_t users, uint32_t logOutputs, const char* netLogName, const char* userLogName,
-                         int16_t groups, int16_t mode) {
+                         int16_t users, uint32_t logOutputs, LOG_CALLBACK logCallback, const char* netLogName,
+                         const char* userLogName, int16_t groups, int16_t mode) {
   if (!api || !config || users < 1) return nullptr;
   NET_DRIVER* driver = BL_NEW NET_DRIVER{};
   if (!driver) return nullptr;
@@ -92,10 +93,10 @@ NET_DRIVER* NETDRV_Start(NETAPI_BASE* api, const NET_DRIVER_CONFIG* config, uint
   driver->config = *config;
   api->AttachDriver(driver);
 
-  driver->netLog = CreateLog(logOutputs, netLogName);
+  driver->netLog = CreateLog(logOutputs, logCallback, netLogName);
   if (!driver->netLog) return FailStart(driver);
   LOG_Write(driver->netLog, LOG_INFO, "Net Driver: Starting new driver.");
-  driver->userLog = CreateLog(logOutputs, userLogName);
+  driver->userLog = CreateLog(logOutputs, logCallback, userLogName);
   if (!driver->userLog) return FailStart(driver);
 
   LOG* log = driver->netLog;

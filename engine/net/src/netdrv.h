@@ -5,10 +5,10 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/common/src/base/log.h"
 #include "engine/common/src/os/thread.h"
 #include "engine/net/src/netconfig.h"
 
-struct LOG;
 struct MUTX;
 struct BEID;
 struct call_ctrl;
@@ -61,12 +61,12 @@ struct NET_DRIVER {
 };
 
 // Starts a driver: logs, ID system, call list, user list for `users`, read queue, socket service,
-// server thread, the server's timed checks (mode 1) and the group handler. The logs get
-// `logOutputs` (LOG_OUTPUT bits) and the given file names. Null when any step fails (nothing is
-// left behind).
+// server thread, the server's timed checks (mode 1) and the group handler. Both logs get
+// `logOutputs` (LOG_OUTPUT bits; `logCallback` receives the lines of the callback output) and the
+// given file names. Null when any step fails (nothing is left behind).
 NET_DRIVER* NETDRV_Start(NETAPI_BASE* api, const NET_DRIVER_CONFIG* config, uint16_t port, int32_t blockSize,
-                         int16_t users, uint32_t logOutputs, const char* netLogName, const char* userLogName,
-                         int16_t groups, int16_t mode);
+                         int16_t users, uint32_t logOutputs, LOG_CALLBACK logCallback, const char* netLogName,
+                         const char* userLogName, int16_t groups, int16_t mode);
 // Removes every user, stops the server thread (waiting up to extraWait + 5000 ms) and frees the
 // driver with everything it owns.
 void NETDRV_Remove(NET_DRIVER* driver, int32_t extraWait);

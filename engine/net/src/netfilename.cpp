@@ -20,3 +20,11 @@ int16_t NET_DownloadPath(const char* folder, const char* name, char* path, size_
   const int written = std::snprintf(path, size, "%s%s%s", bare ? "" : folder, needsSeparator ? "/" : "", name);
   return written >= 0 && static_cast<size_t>(written) < size ? 0 : -1;
 }
+
+const char* NET_BareName(const char* path) {
+  const char* bare = path;
+  for (const char* at = path; *at; ++at) {
+    if (*at == '/' || *at == '\\' || *at == ':') bare = at + 1;
+  }
+  return bare;
+}

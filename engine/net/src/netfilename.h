@@ -9,3 +9,5 @@ int32_t NET_IsBareFileName(const char* name);
 // Writes folder + separator + name into `path` (just the name for an empty folder); 0, or -1 when
 // it does not fit.
 int16_t NET_DownloadPath(const char* folder, const char* name, char* path, size_t size);
+// The last component of a path: what follows the last '/', '\' or drive colon.
+const char* NET_BareName(const char* path);

@@ -16,7 +16,6 @@
 #include "engine/net/src/netusr.h"
 
 namespace {
-constexpr uint32_t kLogOutputs = LOG_OUT_FILE;
 constexpr int16_t kGroups = 100;
 constexpr uint32_t kCategoryFailure = 1;
 constexpr uint32_t kCategoryOdd = 2;
@@ -53,8 +52,8 @@ int16_t NETFLOW::Start(NETAPI_BASE* callback, int16_t mode) {
   settings.mode = mode;
   api = callback;
   const NET_DRIVER_CONFIG config = NETFLOW_DriverConfig(&settings);
-  driver = NETDRV_Start(callback, &config, settings.port, settings.socketBlockSize, settings.users, kLogOutputs,
-                        "NETLOG.TXT", "USERLOG.TXT", kGroups, mode);
+  driver = NETDRV_Start(callback, &config, settings.port, settings.socketBlockSize, settings.users, logOutputs,
+                        logCallback, "NETLOG.TXT", "USERLOG.TXT", kGroups, mode);
   if (!driver) return -1;
   driver->callbackMask = NET_CALLBACK_CLASS;
   frame_.valid = 1;

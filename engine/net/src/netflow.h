@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/common/src/base/log.h"
 #include "engine/net/src/netflow_settings.h"
 
 struct THREAD;
@@ -61,6 +62,10 @@ class NETFLOW {
   NET_DRIVER* driver = nullptr;
   NETFLOW_SETTINGS settings{};
   NETAPI_BASE* api = nullptr;
+  // Outputs of the driver's logs ("NETLOG.TXT", "USERLOG.TXT") and the function receiving their
+  // lines when the callback output is chosen; read by Start.
+  uint32_t logOutputs = LOG_OUT_FILE;
+  LOG_CALLBACK logCallback = nullptr;
 
  protected:
   // Dispatches one envelope by type (the envelope is freed by the caller).
