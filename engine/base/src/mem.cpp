@@ -80,7 +80,7 @@ void* TrackedGet(BL_MEMSYSTEM* system, size_t size, uint32_t line, const char* f
   uint32_t entry = static_cast<uint32_t>(index);
   system->table[entry] = BL_MEMENTRY{block, static_cast<uint32_t>(size), line, file};
   FREEMAP_MarkUsed(&system->index->freeMap, entry);
-  ADDRMAP_Insert(&system->index->addrMap, system->table, entry);
+  ADDRMAP_Insert(&system->index->addrMap, block, entry);
   ++system->blocksHeld;
   ++system->getCount;
   system->bytesHeld += static_cast<uint32_t>(size);
@@ -92,14 +92,14 @@ void* TrackedGet(BL_MEMSYSTEM* system, size_t size, uint32_t line, const char* f
 int16_t TrackedFree(BL_MEMSYSTEM* system, void* block, const char* function) {
   MUTX_Lock(&system->mutex, 1);
   BL_ADDRMAP* addrMap = &system->index->addrMap;
-  int64_t slot = block ? ADDRMAP_Find(addrMap, system->table, block) : -1;
+  int64_t slot = block ? ADDRMAP_Find(addrMap, block) : -1;
   if (slot < 0) {
     ReportNotFound(function);
     MUTX_Unlock(&system->mutex);
     return -1;
   }
-  uint32_t entry = ADDRMAP_EntryAt(addrMap, static_cast<uint64_t>(slot));
-  ADDRMAP_Remove(addrMap, system->table, static_cast<uint64_t>(slot));
+  uint32_t entry = addrMap->slots[slot].entry;
+  ADDRMAP_Remove(addrMap, static_cast<uint64_t>(slot));
   system->bytesHeld -= system->table[entry].size;
   system->table[entry].address = nullptr;
   system->table[entry].size = 0;
