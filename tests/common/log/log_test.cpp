@@ -6,7 +6,7 @@
 
 #include <deque>
 #include <filesystem>
-#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -123,12 +123,12 @@ TEST_F(LogTest, CurrentTimeStampIsTakenPerMessage) {
   after.DT_Now();
   ASSERT_EQ(LOG_Close(log), 0);
   std::string line = ScratchDir::Read(scratch_.File("NOW.TXT"));
-  std::smatch match;
-  ASSERT_TRUE(std::regex_match(line, match, std::regex(R"(INFO: \((\d\d:\d\d:\d\d):000\) tick\r\n)"))) << line;
   char first[32], last[32];
   before.DT_TextTime(first, sizeof first);
   after.DT_TextTime(last, sizeof last);
-  EXPECT_TRUE(match[1] == std::string(first, 8) || match[1] == std::string(last, 8)) << line;
+  EXPECT_TRUE(line == std::string("INFO: (") + first + ") tick\r\n" ||
+              line == std::string("INFO: (") + last + ") tick\r\n")
+      << line;
 }
 
 TEST_F(LogTest, NewFileTruncatesOtherwiseTheFileIsAppended) {
@@ -299,26 +299,24 @@ TEST_F(LogTest, ConcurrentWritersNeverMixLines) {
   LOG* log = FileLog(LOG_FLAG_NEWFILE);
   ASSERT_NE(log, nullptr);
   constexpr int kLines = 300;
-  auto writer = [log](char tag) {
-    char text[32];
-    for (int i = 0; i < kLines; ++i) {
-      std::snprintf(text, sizeof text, "%c-%03d-%c%c%c%c", tag, i, tag, tag, tag, tag);
-      LOG_Write(log, LOG_INFO, text);
-    }
+  // Each text ends in a run of its writer's tag, so that interleaved writes would show.
+  auto Text = [](char tag, int i) { return std::string(1, tag) + "-" + std::to_string(i) + "-" + std::string(40, tag); };
+  auto writer = [log, Text](char tag) {
+    for (int i = 0; i < kLines; ++i) LOG_Write(log, LOG_INFO, Text(tag, i).c_str());
   };
+  std::set<std::string> expected;
+  for (char tag : {'a', 'b'}) {
+    for (int i = 0; i < kLines; ++i) expected.insert("INFO: " + Text(tag, i) + "\r");
+  }
   std::thread a(writer, 'a'), b(writer, 'b');
   a.join();
   b.join();
   ASSERT_EQ(LOG_Close(log), 0);
   std::istringstream lines(ScratchDir::Read(scratch_.File("LOG.TXT")));
-  int count[2] = {0, 0};
-  const std::regex shape(R"(INFO: ([ab])-\d{3}-\1\1\1\1\r)");
   for (std::string line; std::getline(lines, line);) {
-    ASSERT_TRUE(std::regex_match(line, shape)) << line;
-    ++count[line[6] - 'a'];
+    ASSERT_EQ(expected.erase(line), 1u) << "mixed or repeated line: " << line;
   }
-  EXPECT_EQ(count[0], kLines);
-  EXPECT_EQ(count[1], kLines);
+  EXPECT_TRUE(expected.empty());
 }
 
 }  // namespace
