@@ -1,0 +1,176 @@
+// Envelopes on the wire: header layout and checksum, reading off a stream, and the reader's
+// recovery decisions.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/base/src/mem.h"
+#include "engine/common/src/misc/crc.h"
+#include "engine/common/src/net/netsock.h"
+#include "engine/net/src/netenvio.h"
+#include "engine/net/src/netframe.h"
+#include "engine/net/src/netmsg.h"
+#include "tests/common/log/log_capture.h"
+#include "tests/net/memory_stream.h"
+
+namespace {
+
+constexpr int32_t kChunk = 4096;
+
+std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+NET_ENVELOPE* ReadOne(MemoryStream& stream, uint32_t maxPayload = NET_DEFAULT_MAX_PAYLOAD, LOG* log = nullptr) {
+  NET_BYTESOURCE source = stream.Source();
+  return NET_ReceiveEnvelopeFrom(&source, kChunk, maxPayload, log);
+}
+
+TEST(EnvelopeWire, SentHeaderIsLittleEndianWithPayloadCrc) {
+  NET_SERVICE* service = NET_Init(0, nullptr);
+  NET_CONNECTION* listener = NET_Listen(0, nullptr);
+  ASSERT_NE(listener, nullptr);
+  NET_CONNECTION* client = NET_Connect(NET_LocalPort(listener), 127, 0, 0, 1, 2000, nullptr);
+  NET_CONNECTION* server = NET_Accept(listener, 2000, nullptr);
+  ASSERT_NE(server, nullptr);
+
+  auto* payload = static_cast<uint8_t*>(BL_GETMEM(3));
+  std::memcpy(payload, "abc", 3);
+  NET_ENVELOPE* envelope = NET_CreateEnvelope(payload, 3);
+  envelope->header.type = NET_MSGTYPE_CUSTOMDATA;
+  envelope->header.sender = 7;
+  envelope->header.receiver = USR_SERVER;
+  ASSERT_EQ(NET_SendEnvelope(client, envelope, kChunk, nullptr), 0);
+  NET_FreeEnvelope(envelope);
+
+  uint8_t wire[31];
+  ASSERT_EQ(NET_ReceiveAll(server->socket, wire, sizeof wire, kChunk, nullptr), 31);
+  const uint8_t expectedHeader[28] = {0xEF, 0xFB, 0xBA, 0xDA, 7, 0, 0, 0, 0xCC, 0xFF, 0xFF, 0xEF, 2, 0,
+                                      0,    0,    0,    0,    0, 0, 3, 0, 0, 0, 0xD0, 0x98, 0x65, 0xCA};
+  EXPECT_EQ(std::vector<uint8_t>(wire, wire + 28), std::vector<uint8_t>(expectedHeader, expectedHeader + 28));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(wire) + 28, 3), "abc");
+  NET_Close(client);
+  NET_Close(server);
+  NET_Close(listener);
+  NET_Cleanup(service);
+}
+
+TEST(EnvelopeWire, SendRefusesSmallChunksAndEmptyPayloads) {
+  NET_CONNECTION unused{};
+  NET_ENVELOPE* empty = NET_CreateEnvelope(nullptr, 0);
+  EXPECT_EQ(NET_SendEnvelope(&unused, empty, kChunk, nullptr), -1);
+  NET_FreeEnvelope(empty);
+  auto* payload = static_cast<uint8_t*>(BL_GETMEM(2));
+  NET_ENVELOPE* small = NET_CreateEnvelope(payload, 2);
+  EXPECT_EQ(NET_SendEnvelope(&unused, small, 27, nullptr), -1);
+  NET_FreeEnvelope(small);
+}
+
+TEST(EnvelopeWire, ChecksumOfDigitsAndOfEmptyPayload) {
+  EXPECT_EQ(CRC32_Block("123456789", 9), 0x2DFD2D88u);
+  EXPECT_EQ(CRC32_Block("", 0), 0u);
+}
+
+TEST(EnvelopeRead, StatusOfEachKindOfStream) {
+  const std::vector<uint8_t> valid = WireEnvelope(NET_MSGTYPE_CUSTOMDATA, 1, 2, Bytes("hello"));
+  const uint32_t wrongCrc = 0x12345678;
+  std::vector<uint8_t> truncated = valid;
+  truncated.resize(valid.size() - 2);
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool failAtEnd;
+    int16_t status;
+  } cases[] = {
+      {"complete", valid, false, NET_RECV_COMPLETE},
+      {"empty stream", {}, false, NET_RECV_CLOSED},
+      {"header cut short", std::vector<uint8_t>(valid.begin(), valid.begin() + 10), false, NET_RECV_CLOSED},
+      {"socket error", {}, true, NET_RECV_SOCKETERROR},
+      {"foreign magic", WireEnvelope(2, 1, 2, Bytes("x"), nullptr, 0x11223344), false, NET_RECV_FOREIGN},
+      {"payload cut short", truncated, false, NET_RECV_CLOSED},
+      {"wrong checksum", WireEnvelope(2, 1, 2, Bytes("hello"), &wrongCrc), false, NET_RECV_BADCRC},
+      {"empty payload", WireEnvelope(2, 1, 2, {}), false, NET_RECV_CLOSED},
+  };
+  for (const auto& c : cases) {
+    MemoryStream stream(c.bytes, c.failAtEnd);
+    NET_ENVELOPE* envelope = ReadOne(stream);
+    ASSERT_NE(envelope, nullptr) << c.name;
+    EXPECT_EQ(envelope->status, c.status) << c.name;
+    NET_FreeEnvelope(envelope);
+  }
+}
+
+TEST(EnvelopeRead, CompleteEnvelopeCarriesHeaderAndPayload) {
+  MemoryStream stream(WireEnvelope(NET_MSGTYPE_FILE, 5, USR_ALL, Bytes("data")));
+  NET_ENVELOPE* envelope = ReadOne(stream);
+  ASSERT_EQ(envelope->status, NET_RECV_COMPLETE);
+  EXPECT_EQ(envelope->header.type, NET_MSGTYPE_FILE);
+  EXPECT_EQ(envelope->header.sender, 5u);
+  EXPECT_EQ(envelope->header.receiver, USR_ALL);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(envelope->payload), envelope->payloadLength), "data");
+  NET_FreeEnvelope(envelope);
+}
+
+TEST(EnvelopeRead, ForeignHeaderSkipsExactlyItsTwentyEightBytes) {
+  std::vector<uint8_t> bytes(28, 0x55);
+  const std::vector<uint8_t> valid = WireEnvelope(2, 3, 4, Bytes("after"));
+  bytes.insert(bytes.end(), valid.begin(), valid.end());
+  MemoryStream stream(bytes);
+  NET_ENVELOPE* first = ReadOne(stream);
+  EXPECT_EQ(first->status, NET_RECV_FOREIGN);
+  EXPECT_EQ(stream.Position(), 28u);
+  NET_ENVELOPE* second = ReadOne(stream);
+  EXPECT_EQ(second->status, NET_RECV_COMPLETE);
+  NET_FreeEnvelope(first);
+  NET_FreeEnvelope(second);
+}
+
+TEST(EnvelopeRead, AnnouncedPayloadAboveTheLimitIsRefusedWithoutReadingIt) {
+  LogCapture capture;
+  MemoryStream stream(WireEnvelope(2, 1, 2, std::vector<uint8_t>(2000, 1)));
+  NET_ENVELOPE* envelope = ReadOne(stream, 1024, capture.log());
+  EXPECT_EQ(envelope->status, NET_RECV_NOMEMORY);
+  EXPECT_EQ(envelope->payload, nullptr);
+  EXPECT_EQ(stream.Position(), 28u);
+  ASSERT_EQ(LogCapture::Lines().size(), 1u);
+  EXPECT_EQ(LogCapture::Lines()[0], "NET_ReceiveEnvelope: Payload of 2000 bytes exceeds the limit of 1024 bytes.");
+  NET_FreeEnvelope(envelope);
+
+  // A header claiming 4 GiB is refused under the default limit as well.
+  std::vector<uint8_t> huge = WireEnvelope(2, 1, 2, Bytes("x"));
+  huge[20] = huge[21] = huge[22] = huge[23] = 0xFF;
+  MemoryStream hugeStream(huge);
+  envelope = ReadOne(hugeStream);
+  EXPECT_EQ(envelope->status, NET_RECV_NOMEMORY);
+  NET_FreeEnvelope(envelope);
+}
+
+TEST(ReaderRecovery, EachStatusHasItsTextAndEffect) {
+  const struct {
+    int16_t status;
+    NET_READER_ACTION action;
+    const char* text;
+  } rows[] = {
+      {NET_RECV_COMPLETE, NET_READER_QUEUE, nullptr},
+      {NET_RECV_STRAY, NET_READER_SKIP, "Reader detected: stray data. no effect."},
+      {NET_RECV_FOREIGN, NET_READER_SKIP, "Reader detected: foreign packet. no effect."},
+      {NET_RECV_INCOMPLETE, NET_READER_SKIP, "Reader detected: packet not complete, no effect"},
+      {NET_RECV_SOCKETERROR, NET_READER_STOP, "Reader detected: socket error, STOP!"},
+      {NET_RECV_CLOSED, NET_READER_STOP, "Reader detected: connection lost, STOP!"},
+      {NET_RECV_NOMEMORY, NET_READER_STOP, "Reader detected: no memory for packet, STOP!"},
+      {NET_RECV_BADCRC, NET_READER_STOP, "Reader detected: unknown error, STOP!"},
+      {99, NET_READER_STOP, "Reader detected: unknown error, STOP!"},
+  };
+  for (const auto& row : rows) {
+    NET_ENVELOPE envelope{};
+    envelope.status = row.status;
+    const NET_READER_VERDICT verdict = NET_JudgeEnvelope(&envelope);
+    EXPECT_EQ(verdict.action, row.action) << row.status;
+    EXPECT_STREQ(verdict.text, row.text) << row.status;
+  }
+  const NET_READER_VERDICT none = NET_JudgeEnvelope(nullptr);
+  EXPECT_EQ(none.action, NET_READER_STOP);
+  EXPECT_STREQ(none.text, "Reader thread: got empty envelope, receive failed.");
+}
+
+}  // namespace
