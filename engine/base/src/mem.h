@@ -35,7 +35,7 @@ struct BL_MEMINDEX;  // address index and free-entry structure of the tracking m
 // Memory system record; one global instance, optionally others supplied by the caller.
 struct BL_MEMSYSTEM {
   uint32_t state;         // bit 1 = initialised
-  uint32_t tableBytes;    // 16 per entry
+  uint32_t tableBytes;    // entry count x sizeof(BL_MEMENTRY) (16 bytes on 32-bit hosts)
   uint32_t getCount;
   uint32_t freeCount;
   uint32_t bytesHeld;
