@@ -1,9 +1,10 @@
 // The headless input script: plain text, one command a line, '#' starts a comment.
 //   wait MS                 pause MS milliseconds before the next command
-//   frames N                pause until N pictures have been presented in total
+//   frames N                pause until N pictures have been presented in total (setting up the
+//                           display presents the first, a black one)
 //   key VK                  key down and key up (VK: a number, a letter or digit, or a name such
 //   keydown VK / keyup VK   as escape, return, back, tab, space, left, up, right, down, delete, f1..f12)
-//   char TEXT               the rest of the line (UTF-8) as Windows-1252 characters
+//   char TEXT               the rest of the line (UTF-8, '#' included) as Windows-1252 characters
 //   move X Y                mouse movement to program pixel (X, Y)
 //   click X Y [left|right]  button down and up at (X, Y); left by default
 //   shot [FILE]             PNG screenshot of the picture presented last (no FILE: the ENGINE_SHOT pattern)

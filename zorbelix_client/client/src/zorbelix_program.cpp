@@ -1,0 +1,42 @@
+// The chat client's main program. The start-menu pages and the world client come later; until then
+// the program shows its intro picture for two seconds and then its start picture until Escape or a
+// close.
+#include "zorbelix_client/client/src/zorbelix_program.h"
+
+#include "engine/base/src/mem.h"
+#include "engine/common/src/base/log.h"
+#include "engine/common/src/os/timing.h"
+#include "engine/frame/src/glbctrl.h"
+#include "engine/frame/src/mainframe.h"
+#include "engine/frame/src/picscreen.h"
+#include "engine/gfx/src/gfx/gfxmisc.h"
+
+namespace {
+
+constexpr int16_t kIntroPicture = 22;  // "gfx\qrt-praesent.gro"
+constexpr int16_t kStartPicture = 2;   // "gfx\start-screen.gro"
+constexpr uint32_t kIntroMs = 2000;
+
+void Info(const char* text) { LOG_Write(nullptr, LOG_INFO, text); }
+
+}  // namespace
+
+int32_t ZORBELIX_MainProgram(THREAD*) {
+  auto* globalData = static_cast<void**>(BL_GETMEM(sizeof(void*)));
+  if (!globalData) return -1;
+  *globalData = nullptr;
+  Info("MainProgram: Global data initialized.");
+  TIMING_Seed(0);
+  Info("MainProgram: Tables generated.");
+
+  GLOBAL_CONTROL_BASE* control = MAIN_Control();
+  // A picture that cannot be loaded is not shown; the wait still happens.
+  GFXMISC_ShowPicture(control->display, control->GetFileName(kIntroPicture));
+  if (!MAIN_WaitUnlessExit(kIntroMs)) {
+    auto* screen = BL_NEW PICTURE_SCREEN(control, control->GetFileName(kStartPicture));
+    if (screen && screen->constructed) screen->Run();
+    delete screen;
+  }
+  BL_DebugFreeMem(globalData);
+  return 0;
+}
