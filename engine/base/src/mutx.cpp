@@ -29,14 +29,16 @@ MUTX* MUTX_Create(int32_t mode) {
 int16_t MUTX_Lock(MUTX* mutex, int32_t wait) {
   if (!mutex || !mutex->handle) return 0;
   if (!PLAT_MutexLock(mutex->handle, wait != 0)) return 0;
-  mutex->state = 2;
+  // The state is informational and the platform mutex already orders what it guards, so a relaxed
+  // store is enough; a sequentially consistent one would add a full fence to every lock and unlock.
+  mutex->state.store(2, std::memory_order_relaxed);
   return 1;
 }
 
 int16_t MUTX_Unlock(MUTX* mutex) {
   if (!mutex || !mutex->handle) return -1;
   if (PLAT_MutexUnlock(mutex->handle) != 0) return -1;
-  mutex->state = 1;
+  mutex->state.store(1, std::memory_order_relaxed);
   return 0;
 }
 
