@@ -106,7 +106,7 @@ struct Compressor {
       const uint8_t* here = src + pos;
       bucket = BucketOf(here);
       const uint32_t* entries = table.refs + bucket * kBucketDepth;
-      for (uint32_t entry = 0; entry < kBucketDepth && bestLength < kMaxCopy; ++entry) {
+      for (uint32_t entry = 0; entry < kBucketDepth; ++entry) {
         const uint32_t length = MatchLength(here, Resolve(src, entries[entry]));
         if (length > bestLength) {
           bestLength = length;
