@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/src/mem.h"
 #include "tests/common/file/held_blocks.h"
@@ -22,7 +24,8 @@ class FileHelpTest : public ::testing::Test {
   // Blocks the file helpers hold now.
   static int BlocksGained() { return HeldBlocksFrom("filehelp.cpp"); }
   std::string LoggedOnce() const {
-    return LogCapture::Lines().size() == 1 ? LogCapture::Lines()[0] : "<" + std::to_string(LogCapture::Lines().size()) + " lines>";
+    const std::vector<std::string>& lines = LogCapture::Lines();
+    return lines.size() == 1 ? lines[0] : "<" + std::to_string(lines.size()) + " lines>";
   }
 
   ScratchDir scratch_;
@@ -152,7 +155,8 @@ TEST_F(FileHelpTest, SaveFailuresAreLoggedAndLeaveExistingFilesAlone) {
 
 TEST(FilePathTest, CutNameRemovesFromTheLastBackslash) {
   const std::pair<const char*, const char*> cases[] = {
-      {"gfx\\items.bcf", "gfx"}, {"a\\b\\c.txt", "a\\b"}, {"dir\\", "dir"}, {"\\root.txt", ""}, {"plain.txt", "plain.txt"},
+      {"gfx\\items.bcf", "gfx"}, {"a\\b\\c.txt", "a\\b"}, {"dir\\", "dir"},
+      {"\\root.txt", ""}, {"plain.txt", "plain.txt"},
   };
   for (const auto& [given, expected] : cases) {
     char path[64];

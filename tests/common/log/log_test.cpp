@@ -37,12 +37,12 @@ class LogTest : public ::testing::Test {
 
   // Creates a file log in the scratch folder with a fixed creation time.
   LOG* FileLog(uint32_t flags, const std::string& name = "LOG.TXT") {
-    LOG* log = LOG_Create(flags, LOG_OUT_FILE, keep(scratch_.File(name)));
+    LOG* log = LOG_Create(flags, LOG_OUT_FILE, Keep(scratch_.File(name)));
     if (log) log->created = kCreated;
     return log;
   }
   // Keeps a path text alive for the log, which does not copy its file name.
-  const char* keep(const std::string& text) {
+  const char* Keep(const std::string& text) {
     names_.push_back(text);
     return names_.back().c_str();
   }
@@ -113,7 +113,7 @@ TEST_F(LogTest, FileLinesByteForByte) {
 }
 
 TEST_F(LogTest, CurrentTimeStampIsTakenPerMessage) {
-  LOG* log = LOG_Create(LOG_FLAG_NEWFILE | LOG_FLAG_CURRENTTIME, LOG_OUT_FILE, keep(scratch_.File("NOW.TXT")));
+  LOG* log = LOG_Create(LOG_FLAG_NEWFILE | LOG_FLAG_CURRENTTIME, LOG_OUT_FILE, Keep(scratch_.File("NOW.TXT")));
   ASSERT_NE(log, nullptr);
   log->created = DT(1, 0);  // would read 00:00:00:000 if the creation time were used
   DT before;
@@ -165,7 +165,7 @@ TEST_F(LogTest, MissingNameOpensLogfileTxtInTheWorkingFolder) {
 }
 
 TEST_F(LogTest, FailedOpenReturnsNullAndKeepsNoMemory) {
-  const char* unreachable = keep(scratch_.File("no_such_dir/LOG.TXT"));
+  const char* unreachable = Keep(scratch_.File("no_such_dir/LOG.TXT"));
   EXPECT_EQ(LOG_Create(0, LOG_OUT_FILE, unreachable), nullptr);
   EXPECT_EQ(HeldBlocksFrom("log.cpp"), 0);
 }
@@ -200,7 +200,7 @@ TEST_F(LogTest, OutputsCombineAndRunConsoleFileCallbackInOrder) {
   static std::string fileAtCallback;
   static std::string filePath;
   filePath = scratch_.File("ALL.TXT");
-  LOG* log = LOG_Create(LOG_FLAG_NOPREFIX, LOG_OUT_CONSOLE | LOG_OUT_FILE | LOG_OUT_CALLBACK, keep(filePath));
+  LOG* log = LOG_Create(LOG_FLAG_NOPREFIX, LOG_OUT_CONSOLE | LOG_OUT_FILE | LOG_OUT_CALLBACK, Keep(filePath));
   ASSERT_NE(log, nullptr);
   LOG_SetCallback(log, [](const char*) -> int16_t {
     fileAtCallback = ScratchDir::Read(filePath);
@@ -278,7 +278,7 @@ TEST_F(LogTest, NoFilesSwitchDropsTheFileOutputOfNewLogsOnly) {
   LOG* existing = FileLog(0, "EXISTING.TXT");
   ASSERT_NE(existing, nullptr);
   LOG_NoFiles();
-  const char* unreachable = keep(scratch_.File("no_such_dir/LOG.TXT"));
+  const char* unreachable = Keep(scratch_.File("no_such_dir/LOG.TXT"));
   LOG* log = LOG_Create(0, LOG_OUT_FILE | LOG_OUT_CALLBACK, unreachable);
   ASSERT_NE(log, nullptr);  // no file is opened, so the missing folder does not matter
   EXPECT_EQ(log->outputs, static_cast<uint32_t>(LOG_OUT_CALLBACK));
@@ -300,7 +300,9 @@ TEST_F(LogTest, ConcurrentWritersNeverMixLines) {
   ASSERT_NE(log, nullptr);
   constexpr int kLines = 300;
   // Each text ends in a run of its writer's tag, so that interleaved writes would show.
-  auto Text = [](char tag, int i) { return std::string(1, tag) + "-" + std::to_string(i) + "-" + std::string(40, tag); };
+  auto Text = [](char tag, int i) {
+    return std::string(1, tag) + "-" + std::to_string(i) + "-" + std::string(40, tag);
+  };
   auto writer = [log, Text](char tag) {
     for (int i = 0; i < kLines; ++i) LOG_Write(log, LOG_INFO, Text(tag, i).c_str());
   };

@@ -126,7 +126,9 @@ int16_t DT::DT_DecodeDate(int32_t* dayOfMonth, int32_t* month, int32_t* year) co
     uint32_t calendarYear = DT_DAYS_SINCE + 10 * static_cast<uint32_t>(decade);
     while (remaining >= DaysOfYear(calendarYear)) remaining -= DaysOfYear(calendarYear++);
     uint32_t calendarMonth = 1;
-    while (remaining >= DaysOfMonth(calendarMonth, calendarYear)) remaining -= DaysOfMonth(calendarMonth++, calendarYear);
+    while (remaining >= DaysOfMonth(calendarMonth, calendarYear)) {
+      remaining -= DaysOfMonth(calendarMonth++, calendarYear);
+    }
     foundDay = remaining + 1;
     foundMonth = static_cast<int32_t>(calendarMonth);
     foundYear = static_cast<int32_t>(calendarYear);
