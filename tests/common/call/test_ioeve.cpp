@@ -19,7 +19,8 @@ TEST(Ioeve, CreateGivesAZeroedEvent) {
   EXPECT_EQ(event->kind.bits, 0u);
   EXPECT_EQ(event->detail.bits, 0u);
   EXPECT_EQ(event->reservedPointer, nullptr);
-  EXPECT_EQ(event->character | event->key | event->lparam | event->message | event->reserved | event->reserved2, 0u);
+  EXPECT_EQ(event->character | event->key | event->lparam | event->message, 0u);
+  EXPECT_EQ(event->reserved | event->reserved2, 0u);
   EXPECT_EQ(event->x, 0);
   EXPECT_EQ(event->y, 0);
   EXPECT_EQ(IOEVE_Free(event), 0);
@@ -136,7 +137,9 @@ TEST(IoeveDispatch, DrainsTheQueueThroughTheDefaultSlotsAndFreesEveryEvent) {
 
   const uint32_t messages[][2] = {{WM_LBUTTONDBLCLK, MK_LBUTTON}, {WM_MOUSEMOVE, 0}, {WM_KEYUP, VK_ESCAPE},
                                   {WM_CHAR, 'x'}};
-  for (const auto& m : messages) ASSERT_EQ(MTX_QLIST_Put(queue, IOEVE_FromMessage(m[0], m[1], 0), IOEVE_QUEUE_SIZE), 0);
+  for (const auto& m : messages) {
+    ASSERT_EQ(MTX_QLIST_Put(queue, IOEVE_FromMessage(m[0], m[1], 0), IOEVE_QUEUE_SIZE), 0);
+  }
   IOEVE* unknown = IOEVE_Create();  // an event whose message has no slot is freed unfired
   ASSERT_NE(unknown, nullptr);
   unknown->message = WM_PAINT;

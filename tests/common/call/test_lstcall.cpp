@@ -178,7 +178,8 @@ TEST_F(CallList, ClassMasksSelectTheCalls) {
     int runsA1;
     int runsB2;
   };
-  const Case cases[] = {{1, 1, 1, 0}, {2, 2, 0, 1}, {1, 2, 1, 1}, {4, 1, 0, 0}, {0, 0xFF, 0, 0}, {3, 3, 1, 1}};
+  const Case cases[] = {{1, 1, 1, 0}, {2, 2, 0, 1}, {1, 2, 1, 1},
+                        {4, 1, 0, 0}, {0, 0xFF, 0, 0}, {3, 3, 1, 1}};
   for (const Case& c : cases) {
     onlyA1.runs = onlyB2.runs = 0;
     EXPECT_EQ(CALL_Dispatch(control, c.classesA, c.classesB), c.runsA1 + c.runsB2);

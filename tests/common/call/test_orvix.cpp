@@ -46,7 +46,9 @@ TEST(OrvixCreate, DefaultCountAndDefaultSlots) {
   ASSERT_NE(system, nullptr);
   EXPECT_EQ(system->slotCount, 128);
   EXPECT_EQ(ORVIX_ReserveDefaults(system), 0);
-  for (int32_t slot = 0; slot < 13; ++slot) EXPECT_EQ(system->slots[slot].flags.bits, ORVIX_SLOT_RESERVED) << slot;
+  for (int32_t slot = 0; slot < 13; ++slot) {
+    EXPECT_EQ(system->slots[slot].flags.bits, ORVIX_SLOT_RESERVED) << slot;
+  }
   EXPECT_EQ(system->slots[13].flags.bits, ORVIX_SLOT_FREE);
   EXPECT_EQ(ORVIX_Reserve(system, -1), 13);
   EXPECT_EQ(ORVIX_Destroy(system), 0);
@@ -93,7 +95,9 @@ TEST_F(Orvix, ReleaseEmptiesTheHandlerList) {
 TEST_F(Orvix, HandlersRunInTheOrderAddedAndRemoveTakesTheFirstEntry) {
   Recorder recorder;
   ASSERT_EQ(ORVIX_Reserve(system, 3), 3);
-  for (ORVIX_HANDLER handler : {First, Second, Third, First}) ASSERT_EQ(ORVIX_AddHandler(system, 3, handler), 0);
+  for (ORVIX_HANDLER handler : {First, Second, Third, First}) {
+    ASSERT_EQ(ORVIX_AddHandler(system, 3, handler), 0);
+  }
   EXPECT_EQ(ORVIX_Fire(system, 3, &recorder), 0);
   EXPECT_EQ(recorder.calls, (std::vector<int>{1, 2, 3, 1}));
 
@@ -143,7 +147,8 @@ TEST_F(Orvix, AddingToAFreeSlotFailsAndOtherThreadsCarryOn) {
 
   auto other = std::async(std::launch::async, [this, &recorder] {
     const int32_t slot = ORVIX_Reserve(system, -1);
-    return slot >= 0 && ORVIX_AddHandler(system, slot, Third) == 0 && ORVIX_Fire(system, slot, &recorder) == 0;
+    if (slot < 0 || ORVIX_AddHandler(system, slot, Third) != 0) return false;
+    return ORVIX_Fire(system, slot, &recorder) == 0;
   });
   ASSERT_EQ(other.wait_for(std::chrono::seconds(5)), std::future_status::ready);
   EXPECT_TRUE(other.get());
@@ -197,7 +202,9 @@ void WaitInsideHandler(void* data) {
   auto* meeting = static_cast<Rendezvous*>(data);
   meeting->firedOn = std::this_thread::get_id();
   meeting->entered = true;
-  for (int i = 0; i < 2000 && !meeting->othersDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 2000 && !meeting->othersDone; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   meeting->sawOthersDone = meeting->othersDone.load();
 }
 
@@ -211,7 +218,9 @@ TEST_F(Orvix, HandlerRunsOnTheFiringThreadWhileOtherSlotsStayUsable) {
     firingThread = std::this_thread::get_id();
     return ORVIX_Fire(system, 0, &meeting);
   });
-  for (int i = 0; i < 5000 && !meeting.entered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 5000 && !meeting.entered; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   ASSERT_TRUE(meeting.entered);
   // While slot 0 is being fired on the other thread, this thread works with another slot.
   EXPECT_EQ(ORVIX_Reserve(system, 2), 2);

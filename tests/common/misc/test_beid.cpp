@@ -78,12 +78,13 @@ TEST_F(BeidFile, BadFilesAreRefusedAndLeaveThePoolUnchanged) {
   struct Case {
     const char* name;
     std::string bytes;  // contents written, or "<none>" for a missing file
-    const char* message;
+    std::string message;
   };
+  const std::string mismatch = "BEID_Load: The file's length does not match the pool.";
   const Case cases[] = {
-      {"short", std::string("\x01\x02\x01", 3), "BEID_Load: The file's length does not match the pool."},
-      {"long", std::string("\x01\x02\x01\x02\x02", 5), "BEID_Load: The file's length does not match the pool."},
-      {"empty", std::string(), "BEID_Load: The file's length does not match the pool."},
+      {"short", std::string("\x01\x02\x01", 3), mismatch},
+      {"long", std::string("\x01\x02\x01\x02\x02", 5), mismatch},
+      {"empty", std::string(), mismatch},
       {"badstate", std::string("\x01\x02\x00\x01", 4), "BEID_Load: The file holds no valid id states."},
       {"missing", "<none>", "BEID_Load: Cannot read the file."},
   };
@@ -97,7 +98,8 @@ TEST_F(BeidFile, BadFilesAreRefusedAndLeaveThePoolUnchanged) {
     EXPECT_EQ(BEID_Load(pool, file.c_str()), -1) << c.name;
     ASSERT_FALSE(LogCapture::Lines().empty()) << c.name;
     EXPECT_EQ(LogCapture::Lines().back(), c.message) << c.name;
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(pool->state), 4), std::string("\x01\x02\x01\x01", 4)) << c.name;
+    const std::string state(reinterpret_cast<char*>(pool->state), 4);
+    EXPECT_EQ(state, std::string("\x01\x02\x01\x01", 4)) << c.name;
     BEID_Destroy(pool);
   }
 }

@@ -78,8 +78,9 @@ call_item* CALL_Find(call_ctrl* control, uint32_t id);
 void CALL_Block(call_ctrl* control, uint32_t classesB, uint32_t classesA);
 // Removes `classesB` from the blocked classes B and `classesA` from the blocked classes A.
 void CALL_Unblock(call_ctrl* control, uint32_t classesB, uint32_t classesA);
-// Runs every call that is not skipped or already running, whose masks meet `classesA` and `classesB` and whose timer
-// (if timed) has expired; nothing when a blocked class is asked for. Returns the number of calls run.
+// Runs every call that is not skipped or already running, whose masks meet `classesA` and
+// `classesB` and whose timer (if timed) has expired; nothing when a blocked class is asked for.
+// Returns the number of calls run.
 int32_t CALL_Dispatch(call_ctrl* control, uint32_t classesA, uint32_t classesB);
 // Calls visit(user data, argument) for every registered call, under the lock; calls for which it
 // returns 1 are removed with their user data.

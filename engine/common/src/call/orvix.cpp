@@ -41,7 +41,9 @@ int16_t CallHandlers(MTX_QLIST* list, void* data) {
   if (count > kLocalHandlers) copy = static_cast<ORVIX_HANDLER*>(BL_GETMEM(sizeof(ORVIX_HANDLER) * count));
   if (!copy) return -1;
   uint32_t copied = 0;
-  for (QLIST_NODE* node = list->head; node && copied < count; node = node->next) copy[copied++] = AsHandler(node->data);
+  for (QLIST_NODE* node = list->head; node && copied < count; node = node->next) {
+    copy[copied++] = AsHandler(node->data);
+  }
   for (uint32_t index = 0; index < copied; ++index) {
     if (QNODE_FindData(list->head, AsData(copy[index]))) copy[index](data);
   }
@@ -78,11 +80,11 @@ ORVIX* ORVIX_Create(int32_t slotCount) {
 
 int16_t ORVIX_Destroy(ORVIX* system) {
   if (!system) return -1;
-  MUTX_Lock(&system->mutex, 1);
+  // Nobody else uses the system any more; the lists are destroyed without the system mutex, which
+  // is only ever taken inside a list's mutex, never around it.
   for (int32_t slot = 0; slot < system->slotCount; ++slot) {
     if (system->slots[slot].handlers) MTX_QLIST_Destroy(system->slots[slot].handlers, 0);
   }
-  MUTX_Unlock(&system->mutex);
   MUTX_Close(&system->mutex, 0);
   if (system->slots) BL_DebugFreeMem(system->slots);
   delete system;

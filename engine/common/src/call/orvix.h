@@ -2,10 +2,10 @@
 // a slot, adds handlers to it and fires it with a data pointer; the handlers run in the order added,
 // on the firing thread. The programs use the 13 default slots for input events.
 //
-// Locking: the system mutex guards the slot table; each slot's handler list has its own mutex,
-// which firing holds while the handlers run. The system mutex is never held while waiting for a
-// handler list, so handlers may call every ORVIX operation, and other threads only wait for the
-// one slot being fired.
+// Locking: the system mutex guards the slot flags; each slot's handler list has its own mutex,
+// which firing holds while the handlers run. The system mutex is only ever taken inside a list's
+// mutex, never around it, so handlers may call every ORVIX operation and other threads only wait
+// for the one slot being fired.
 #pragma once
 #include <cstdint>
 
@@ -56,7 +56,7 @@ struct ORVIX {
 // Creates a system with `slotCount` free slots (<= 0 means ORVIX_DEFAULT_COUNT); null on failure.
 ORVIX* ORVIX_Create(int32_t slotCount);
 // Destroys every handler list (the handlers themselves are functions), the mutex and the system;
-// 0, or -1 for null. Must not run while a slot is being fired.
+// 0, or -1 for null. No other thread may use the system any more.
 int16_t ORVIX_Destroy(ORVIX* system);
 // Reserves `slot` if it is free, or with -1 the first free slot; returns the slot, or -1.
 int32_t ORVIX_Reserve(ORVIX* system, int32_t slot);

@@ -9,7 +9,9 @@ constexpr std::array<uint32_t, 256> MakeCrc32Table() {
   std::array<uint32_t, 256> table{};
   for (uint32_t index = 0; index < 256; ++index) {
     uint32_t value = index;
-    for (int bit = 0; bit < 8; ++bit) value = (value & 1) ? (value >> 1) ^ 0xEDB88320u : value >> 1;
+    for (int bit = 0; bit < 8; ++bit) {
+      value = (value & 1) ? (value >> 1) ^ 0xEDB88320u : value >> 1;
+    }
     table[index] = value;
   }
   return table;
@@ -19,7 +21,9 @@ constexpr std::array<uint32_t, 256> MakeCrc16Table() {
   std::array<uint32_t, 256> table{};
   for (uint32_t index = 0; index < 256; ++index) {
     uint32_t value = index << 8;
-    for (int bit = 0; bit < 8; ++bit) value = (value & 0x8000) ? ((value << 1) ^ 0x1021u) & 0xFFFF : (value << 1) & 0xFFFF;
+    for (int bit = 0; bit < 8; ++bit) {
+      value = ((value & 0x8000) ? (value << 1) ^ 0x1021u : value << 1) & 0xFFFF;
+    }
     table[index] = value;
   }
   return table;
@@ -28,7 +32,8 @@ constexpr std::array<uint32_t, 256> MakeCrc16Table() {
 constexpr std::array<uint32_t, 256> kCrc32Table = MakeCrc32Table();
 constexpr std::array<uint32_t, 256> kCrc16Table = MakeCrc16Table();
 
-static_assert(kCrc32Table[1] == 0x77073096u && kCrc32Table[2] == 0xEE0E612Cu && kCrc32Table[3] == 0x990951BAu);
+static_assert(kCrc32Table[1] == 0x77073096u && kCrc32Table[2] == 0xEE0E612Cu &&
+              kCrc32Table[3] == 0x990951BAu);
 static_assert(kCrc16Table[1] == 0x1021u && kCrc16Table[2] == 0x2042u && kCrc16Table[3] == 0x3063u);
 
 }  // namespace
@@ -46,7 +51,9 @@ int32_t CRC32_Check(const void* data, uint32_t length, uint32_t expected) {
   return CRC32_Block(data, length) == expected ? 1 : 0;
 }
 
-uint32_t CRC16_Update(uint32_t crc, uint8_t byte) { return (crc << 8) ^ kCrc16Table[((crc >> 8) ^ byte) & 0xFF]; }
+uint32_t CRC16_Update(uint32_t crc, uint8_t byte) {
+  return (crc << 8) ^ kCrc16Table[((crc >> 8) ^ byte) & 0xFF];
+}
 
 uint32_t CRC16_UpdateAugmented(uint32_t crc, uint8_t byte) {
   return ((crc << 8) ^ kCrc16Table[(crc >> 8) & 0xFF]) ^ byte;
