@@ -64,6 +64,16 @@ TEST_F(QlistTest, NullDataIsRefused) {
   EXPECT_EQ(QLIST_Count(list), 0);
 }
 
+TEST_F(QlistTest, PutIsRefusedOnceTheSixteenBitCountIsFull) {
+  list->count = 0xFFFE;  // as if that many entries were queued before
+  EXPECT_EQ(QLIST_Put(list, &a, 1), 0);
+  EXPECT_EQ(QLIST_Put(list, &b, 1), -1);
+  EXPECT_EQ(QLIST_Count(list), 0xFFFF);
+  EXPECT_EQ(QLIST_Get(list, nullptr), &a);
+  EXPECT_EQ(QLIST_Put(list, &b, 1), 0);
+  EXPECT_EQ(list->tail->data, &b);
+}
+
 TEST_F(QlistTest, FirstNextIterateWithoutRemoving) {
   EXPECT_EQ(QLIST_First(list), nullptr);
   QLIST_Put(list, &a, 1);
