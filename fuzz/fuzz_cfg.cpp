@@ -47,6 +47,18 @@ void CheckValue(const char* value) {
   }
 }
 
+// Line `index` (from 0) of the text, without its line feed; empty when the text has fewer lines.
+std::string LineOf(const std::string& text, int index) {
+  size_t start = 0;
+  for (int i = 0; i < index; ++i) {
+    start = text.find('\n', start);
+    if (start == std::string::npos) return "";
+    ++start;
+  }
+  size_t end = text.find('\n', start);
+  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -60,9 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& query : kQueries) CheckValue(CFG_Get(config, query[0], query[1]));
   // The input's own first two lines as section and key reach sections that the input made.
   std::string text(reinterpret_cast<const char*>(data), size);
-  size_t firstEnd = text.find('\n');
-  std::string section = text.substr(0, firstEnd);
-  std::string key = firstEnd == std::string::npos ? "" : text.substr(firstEnd + 1, text.find('\n', firstEnd + 1) - firstEnd - 1);
+  std::string section = LineOf(text, 0);
+  std::string key = LineOf(text, 1);
   if (!section.empty() && section[0] == '[') section.erase(0, 1);
   if (!section.empty() && section.back() == ']') section.pop_back();
   if (size_t equals = key.find('='); equals != std::string::npos) key.resize(equals);

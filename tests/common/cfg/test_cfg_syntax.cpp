@@ -76,7 +76,10 @@ TEST_F(CfgFileTest, HeaderKeepsOnlyTheLastBracketOff) {
 
 TEST_F(CfgFileTest, CommentsBlankLinesAndLinesWithoutEqualsAreSkipped) {
   Open("; leading comment\n[s]\n   ; indented comment = no\n\n \t \nplain words\na=1\n;b=2\n");
-  ExpectLookups(config, {{"s", "a", "1"}, {"s", ";b", nullptr}, {"s", "b", nullptr}, {"s", ";indentedcomment", nullptr}});
+  ExpectLookups(config, {{"s", "a", "1"},
+                         {"s", ";b", nullptr},
+                         {"s", "b", nullptr},
+                         {"s", ";indentedcomment", nullptr}});
 }
 
 TEST_F(CfgFileTest, EntriesBeforeTheFirstSectionAreIgnored) {
