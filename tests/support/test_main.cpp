@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
   BL_SetMemMode(BL_MEMMODE_TRACKING);
-  if (BL_Start(1 << 20) != 0) {
+  if (BL_Start(1 << 17) != 0) {
     std::fprintf(stderr, "test main: cannot start the memory manager\n");
     return 1;
   }
