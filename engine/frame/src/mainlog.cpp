@@ -38,5 +38,5 @@ LOG* MAIN_CreateLog() {
     if (log) LOG_SetCallback(log, ToStderr);
     return log;
   }
-  return LOG_Create(kLogFlags | LOG_FLAG_NOTIME, LOG_OUT_FILE, target);
+  return LOG_Create(kLogFlags | LOG_FLAG_NOTIME | LOG_FLAG_CRLF, LOG_OUT_FILE, target);
 }

@@ -1,0 +1,210 @@
+// Both programs run headless with input scripts: start-up and shutdown order, exit codes, the media
+// box, screenshots and the memory report.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/gfx/src/gfx/gfxcolour.h"
+#include "engine/platform/plat_png.h"
+#include "tests/programs/process.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const Lines kStartUp = {
+    "Parcelo Client",
+    "Retail Version: 1.1 23-APR-1999 (build: 11,drv 25,krnl 19,api 10)",
+    "MAIN: Primary init done.",
+    "GFXSYS: DirectDraw object created.",
+    "GFXSYS: Cooperative level set.",
+    "GFXSYS: Display mode set.",
+    "GFXSYS: Screens initialised.",
+    "GFXSYS: Primary surface created.",
+    "GFXSYS: Attached surfaces created.",
+    "GFXSYS: Double buffer system ready.",
+    "GFXSYS: GfxSystem 16Bit HighColor is initialized.",
+    "GFXSYS: 565 mode detected.",
+    "MAIN: Windows init done.",
+    "MAIN: Thread init and started.",
+    "MAIN: Orvix control ready.",
+    "MAIN: Secondary init done.",
+    "MAIN: MainThread runnning.",
+    "MainProgram: Global data initialized.",
+    "MainProgram: Tables generated.",
+};
+const Lines kDisplayGone = {"GFXSYS: Front screen released.", "GFXSYS: DirectDraw object released.",
+                            "GFXSYS: GfxSystem removed."};
+
+Lines Join(std::initializer_list<Lines> parts) {
+  Lines all;
+  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// The log lines of a run without the memory report and result and the message box notes.
+Lines LogLines(const ProcessResult& run) {
+  Lines lines;
+  for (const std::string& line : run.lines) {
+    if (line.rfind("MEMORY RESULT:", 0) == 0 || line.rfind("message box", 0) == 0) continue;
+    if (line.find(" LEN: ") != std::string::npos) continue;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+size_t Count(const ProcessResult& run, const std::string& prefix) {
+  return static_cast<size_t>(std::count_if(run.lines.begin(), run.lines.end(),
+                                           [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  // An installation folder with the start picture made by grotool and the configuration file.
+  void Install(const std::filesystem::path& folder, const std::string& ini = "[file_ctrl]\nmedia_search=OFF\n") {
+    std::filesystem::create_directories(folder / "gfx");
+    ProcessResult made = RunProcess(Quote(GROTOOL) + " togro " + Quote(START_PICTURE) + " gfx/korvane.gro", folder, {});
+    ASSERT_EQ(made.exitCode, 0);
+    std::ofstream(folder / "parcelo.ini") << ini;
+  }
+  ProcessResult Run(const char* program, const std::string& script, std::map<std::string, std::string> env = {}) {
+    std::ofstream(scratch / "script.txt") << script;
+    env.emplace("ENGINE_VIDEO", "headless");
+    env.emplace("ENGINE_LOG", "stderr");
+    env.emplace("ENGINE_INPUT", scratch / "script.txt");
+    return RunProcess(Quote(program), scratch.path(), env);
+  }
+  Scratch scratch;
+};
+
+TEST_F(ProgramTest, EscapeEndsTheUpdateClientWithExitCode1InTheFixedOrder) {
+  Install(scratch.path());
+  ProcessResult run = Run(PARCELO_CLIENT, "frames 2\nkey escape\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(LogLines(run), Join({kStartUp, {"MainThread exiting...", "MAIN got EXITING flag.",
+                                            "MAIN: EXIT requested. Stop set."}, kDisplayGone}));
+  // Only the objects that live until the very end are still held when the report runs: the global
+  // control object, its frame list and the log.
+  Lines report;
+  for (const std::string& line : run.lines) {
+    if (line.find(" LEN: ") != std::string::npos) report.push_back(line);
+  }
+  ASSERT_EQ(report.size(), 3u);
+  EXPECT_NE(report[0].find("engine/frame/src/mainstart.cpp"), std::string::npos);
+  EXPECT_NE(report[1].find("engine/frame/src/glbctrl.cpp"), std::string::npos);
+  EXPECT_NE(report[2].find("engine/common/src/base/log.cpp"), std::string::npos);
+  EXPECT_EQ(Count(run, "MEMORY RESULT: Highest memory: "), 1u);
+}
+
+TEST_F(ProgramTest, ACloseFromTheScriptStopsTheMainThreadAndEndsWith0) {
+  Install(scratch.path());
+  ProcessResult run = Run(PARCELO_CLIENT, "frames 2\nclose\n");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(LogLines(run), Join({kStartUp, {"MAIN: EXIT requested. Stop set.", "MainThread exiting..."}, kDisplayGone}));
+}
+
+TEST_F(ProgramTest, AMissingStartPictureEndsTheMainProgramAndClosesOnce) {
+  std::ofstream(scratch / "parcelo.ini") << "[file_ctrl]\n";
+  ProcessResult run = Run(PARCELO_CLIENT, "");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(LogLines(run), Join({kStartUp, {"Parcelo Client: Init SCREENPICTURE failed.", "MainThread exiting...",
+                                            "MAIN got EXITING flag.", "MAIN: EXIT requested. Stop set."},
+                                 kDisplayGone}));
+}
+
+TEST_F(ProgramTest, CancelInTheMediaBoxEndsWithoutAWindow) {
+  std::ofstream(scratch / "parcelo.ini") << "[file_ctrl]\nmedia_search=ON\n";
+  ProcessResult run = Run(PARCELO_CLIENT, "", {{"ENGINE_MSGBOX", "retry,retry,cancel"},
+                                               {"ENGINE_DRIVES", "D=" + (scratch / "no-cd")}});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(Count(run, "message box \"CD nicht gefunden!\": Bitte legen Sie die CD ein. -> retry"), 2u);
+  EXPECT_EQ(Count(run, "message box \"CD nicht gefunden!\": Bitte legen Sie die CD ein. -> cancel"), 1u);
+  EXPECT_EQ(Count(run, "MAIN: Primary init done."), 0u);
+  EXPECT_EQ(Count(run, "GFXSYS:"), 0u);
+}
+
+TEST_F(ProgramTest, TheCdIsFoundOnADriveAndItsPictureShown) {
+  // The working folder has only the configuration file; the picture is on the "CD" in drive E:.
+  std::ofstream(scratch / "parcelo.ini") << "[file_ctrl]\nmedia_search=ON\n";
+  Install(scratch.path() / "cd");
+  std::string shot = scratch / "shot.png";
+  ProcessResult run = Run(PARCELO_CLIENT, "frames 2\nshot " + shot + "\nclose\n",
+                          {{"ENGINE_MSGBOX", "cancel"}, {"ENGINE_DRIVES", "E=" + (scratch / "cd")}});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(Count(run, "message box"), 0u);
+  EXPECT_EQ(Count(run, "Parcelo Client: Init SCREENPICTURE failed."), 0u);
+  EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+// Reads a PNG picture as RGB bytes.
+std::vector<uint8_t> Pixels(const std::string& path, int32_t* width, int32_t* height) {
+  PLAT_PngImage image{};
+  char error[128] = "";
+  EXPECT_EQ(PLAT_PngRead(path.c_str(), &image, error, sizeof error), 0) << path << ": " << error;
+  std::vector<uint8_t> rgb(image.pixels, image.pixels + static_cast<size_t>(image.width) * image.height * 3);
+  *width = image.width;
+  *height = image.height;
+  PLAT_PngFree(&image);
+  return rgb;
+}
+
+TEST_F(ProgramTest, TheHeadlessScreenshotOfTheStartPictureEqualsThePicture) {
+  Install(scratch.path());
+  ProcessResult run = Run(PARCELO_CLIENT, "frames 2\nshot start.png\nkey escape\n");
+  EXPECT_EQ(run.exitCode, 1);
+  int32_t w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+  std::vector<uint8_t> shot = Pixels(scratch / "start.png", &w1, &h1);
+  std::vector<uint8_t> picture = Pixels(START_PICTURE, &w2, &h2);
+  EXPECT_EQ(w1, 640);
+  EXPECT_EQ(h1, 480);
+  EXPECT_EQ(w1, w2);
+  EXPECT_EQ(h1, h2);
+  EXPECT_TRUE(shot == picture) << "the screenshot differs from the start picture";
+}
+
+TEST_F(ProgramTest, OnA555DisplayThePictureIsConvertedOnce) {
+  Install(scratch.path());
+  ProcessResult run = Run(PARCELO_CLIENT, "frames 2\nshot start.png\nclose\n", {{"ENGINE_PIXEL", "555"}});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(Count(run, "GFXSYS: 555 mode detected."), 1u);
+  int32_t w = 0, h = 0;
+  std::vector<uint8_t> shot = Pixels(scratch / "start.png", &w, &h);
+  std::vector<uint8_t> picture = Pixels(START_PICTURE, &w, &h);
+  ASSERT_EQ(shot.size(), picture.size());
+  // Each pixel is the picture's 565 value converted to 555, shown with 5 bits per channel.
+  for (size_t i = 0; i < picture.size(); i += 3) {
+    uint16_t stored = GFX_PaletteTo565(picture[i], picture[i + 1], picture[i + 2]);
+    uint16_t shown = GFX_Pixel565To555(stored);
+    uint8_t green = static_cast<uint8_t>(((shown >> 5) & 31) << 3 | ((shown >> 5) & 31) >> 2);
+    ASSERT_EQ(shot[i], picture[i]) << i;
+    ASSERT_EQ(shot[i + 1], green) << i;
+    ASSERT_EQ(shot[i + 2], picture[i + 2]) << i;
+  }
+}
+
+TEST_F(ProgramTest, TheChatClientShowsItsPicturesAndEndsOnEscape) {
+  ProcessResult run = Run(ZORBELIX_CLIENT, "frames 2\nkey escape\n");
+  EXPECT_EQ(run.exitCode, 0);
+  Lines lines = LogLines(run);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "Zorbelix Client");
+  EXPECT_EQ(Count(run, "Retail Version: 1.1 15-MAR-2000 (build: 20,drv 26,krnl 19,api 10)"), 1u);
+  EXPECT_EQ(Count(run, "MainThread exiting..."), 1u);
+  EXPECT_EQ(Count(run, "MAIN got EXITING flag."), 1u);
+  // Plain memory mode: nothing is tracked, so the report is empty and the result reads zeros.
+  EXPECT_EQ(Count(run, "MEMORY RESULT: Highest memory: 0, GetMem 0 <--> 0 FreeMem"), 1u);
+}
+
+TEST_F(ProgramTest, ABrokenInputScriptFailsTheWindowStartUp) {
+  Install(scratch.path());
+  ProcessResult run = Run(PARCELO_CLIENT, "wait forever\n");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(Count(run, "ENGINE_INPUT: "), 1u);
+  EXPECT_EQ(Count(run, "MAIN: Windows init failed."), 1u);
+  EXPECT_EQ(Count(run, "MAIN: MainThread runnning."), 0u);
+}
+
+}  // namespace
