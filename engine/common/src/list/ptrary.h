@@ -19,6 +19,8 @@ class PTRARY {
  public:
   // Starts with flags 0, then initialises with `count` slots and `flags` (see Init).
   PTRARY(int32_t count, uint32_t flags);
+  PTRARY(const PTRARY&) = delete;
+  PTRARY& operator=(const PTRARY&) = delete;
   // Slot 0: clears the array (freeing owned items) and releases it. A derived class whose FreeItem
   // differs must call Clear in its own destructor.
   virtual ~PTRARY();
