@@ -77,7 +77,7 @@ void AppendWord(int32_t index, bool first) {
 }
 
 // Builds the sentence from the variadic word indices and sends it; `withValue` adds the value text.
-void BuildAndSend(const char* caller, uint16_t level, int16_t count, va_list words, bool withValue) {
+void BuildAndSend(const char* caller, uint16_t level, int32_t count, va_list words, bool withValue) {
   if (count < 1 || count > kMaxWords) {
     char text[96];
     std::snprintf(text, sizeof text, "ERROR: BLERROR, %s: Wrong argument count.", caller);
@@ -134,7 +134,7 @@ void BLERR_SetValue(const char* format, ...) {
   va_end(args);
 }
 
-void SendBasicErrorMsg(uint16_t level, int16_t count, ...) {
+void SendBasicErrorMsg(uint16_t level, int32_t count, ...) {
   if (t_sending) return;
   va_list words;
   va_start(words, count);
@@ -142,7 +142,7 @@ void SendBasicErrorMsg(uint16_t level, int16_t count, ...) {
   va_end(words);
 }
 
-void SendDataErrorMsg(uint16_t level, int16_t count, ...) {
+void SendDataErrorMsg(uint16_t level, int32_t count, ...) {
   if (t_sending) return;
   va_list words;
   va_start(words, count);

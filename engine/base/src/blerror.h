@@ -34,9 +34,9 @@ void BLERR_SetLocation(const char* object, const char* module, const char* funct
 // Formats the value text that SendDataErrorMsg appends in brackets (printf-style, cut to fit).
 void BLERR_SetValue(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Sends "<level name><location> <Word> <word>...." built from `count` (1..8) word indices.
-void SendBasicErrorMsg(uint16_t level, int16_t count, ...);
+void SendBasicErrorMsg(uint16_t level, int32_t count, ...);
 // Like SendBasicErrorMsg, followed by " (<value text>).".
-void SendDataErrorMsg(uint16_t level, int16_t count, ...);
+void SendDataErrorMsg(uint16_t level, int32_t count, ...);
 // Filters a finished text by the level mask, writes it to the chosen outputs, clears the location
 // and value texts and calls the fatal handler when the level is in the fatal mask.
 void BLERR_Send(uint16_t level, const char* text);
