@@ -18,7 +18,6 @@ constexpr uint32_t kPackSlack = 1024;
 static_assert(kPackSlack >= LZRW3A_MAX_EXPANSION);
 // Largest input the packer takes, so that every length stays within 32 bits.
 constexpr uint32_t kMaxPackInput = UINT32_MAX - kPackSlack - KORPACK_HEADER_SIZE;
-constexpr uint32_t kStreamHeadBytes = 4;
 
 void LogError(const char* text) { LOG_Write(nullptr, LOG_ERROR, text); }
 
@@ -49,8 +48,8 @@ const char* UnpackErrorText(int16_t result) {
 
 // True when a stream of streamLength bytes can produce exactly unpackedLength bytes.
 bool LengthPossible(const uint8_t* stream, uint32_t streamLength, uint32_t unpackedLength) {
-  const uint64_t payload = streamLength - kStreamHeadBytes;
-  if (stream[0] == 1) return payload == unpackedLength;
+  const uint64_t payload = streamLength - LZRW3A_HEAD_BYTES;
+  if (stream[0] == LZRW3A_FLAG_STORED) return payload == unpackedLength;
   return uint64_t{unpackedLength} <= payload * LZRW3A_MAX_RATIO;
 }
 
@@ -111,7 +110,7 @@ void* KORPACK_Unpack(const void* block, uint32_t blockLength, void* dest, uint32
   const uint32_t streamLength = LE32_Get(bytes + KORPACK_OFS_STREAM_LENGTH);
   const uint32_t length = LE32_Get(bytes + KORPACK_OFS_UNPACKED_LENGTH);
   const uint8_t* stream = bytes + KORPACK_HEADER_SIZE;
-  if (streamLength > blockLength - KORPACK_HEADER_SIZE || streamLength < kStreamHeadBytes) {
+  if (streamLength > blockLength - KORPACK_HEADER_SIZE || streamLength < LZRW3A_HEAD_BYTES) {
     LogError("KORPACK_Unpack: Stream length does not fit the block.");
     return nullptr;
   }

@@ -7,10 +7,6 @@
 
 namespace {
 
-constexpr uint32_t kHeadBytes = 4;
-constexpr uint8_t kFlagCompressed = 0;
-constexpr uint8_t kFlagStored = 1;
-
 constexpr uint32_t kMinCopy = 3;
 constexpr uint32_t kMaxCopy = 18;
 constexpr uint32_t kGroupItems = 16;
@@ -246,15 +242,15 @@ int16_t LZRW3A_Compress(void* workMemory, const uint8_t* src, uint32_t srcLength
   if (srcLength > UINT32_MAX - LZRW3A_MAX_EXPANSION || dstCapacity < srcLength + LZRW3A_MAX_EXPANSION) {
     return LZRW3A_ERR_ARGUMENT;
   }
-  WriteHead(dst, kFlagCompressed);
-  Compressor compressor{HashTable(workMemory), src, srcLength, dst, kHeadBytes, 0, -1, -1};
+  WriteHead(dst, LZRW3A_FLAG_COMPRESSED);
+  Compressor compressor{HashTable(workMemory), src, srcLength, dst, LZRW3A_HEAD_BYTES, 0, -1, -1};
   if (compressor.Run()) {
     *dstLength = compressor.outPos;
     return LZRW3A_OK;
   }
-  WriteHead(dst, kFlagStored);
-  if (srcLength > 0) std::memcpy(dst + kHeadBytes, src, srcLength);
-  *dstLength = srcLength + kHeadBytes;
+  WriteHead(dst, LZRW3A_FLAG_STORED);
+  if (srcLength > 0) std::memcpy(dst + LZRW3A_HEAD_BYTES, src, srcLength);
+  *dstLength = srcLength + LZRW3A_HEAD_BYTES;
   return LZRW3A_OK;
 }
 
@@ -262,16 +258,16 @@ int16_t LZRW3A_Decompress(void* workMemory, const uint8_t* src, uint32_t srcLeng
                           uint32_t dstCapacity, uint32_t* dstLength) {
   if (!workMemory || !src || (!dst && dstCapacity > 0) || !dstLength) return LZRW3A_ERR_ARGUMENT;
   *dstLength = 0;
-  if (srcLength < kHeadBytes) return LZRW3A_ERR_HEAD;
-  if (src[0] == kFlagStored) {
-    const uint32_t length = srcLength - kHeadBytes;
+  if (srcLength < LZRW3A_HEAD_BYTES) return LZRW3A_ERR_HEAD;
+  if (src[0] == LZRW3A_FLAG_STORED) {
+    const uint32_t length = srcLength - LZRW3A_HEAD_BYTES;
     if (length > dstCapacity) return LZRW3A_ERR_OVERFLOW;
-    if (length > 0) std::memcpy(dst, src + kHeadBytes, length);
+    if (length > 0) std::memcpy(dst, src + LZRW3A_HEAD_BYTES, length);
     *dstLength = length;
     return LZRW3A_OK;
   }
-  if (src[0] != kFlagCompressed) return LZRW3A_ERR_HEAD;
-  Decompressor decompressor{HashTable(workMemory), src, srcLength, kHeadBytes, dst, dstCapacity, 0, 0};
+  if (src[0] != LZRW3A_FLAG_COMPRESSED) return LZRW3A_ERR_HEAD;
+  Decompressor decompressor{HashTable(workMemory), src, srcLength, LZRW3A_HEAD_BYTES, dst, dstCapacity, 0, 0};
   const int16_t result = decompressor.Run();
   *dstLength = decompressor.outPos;
   return result;

@@ -5,6 +5,10 @@
 #pragma once
 #include <cstdint>
 
+// Bytes of the stream head, and the values of its first byte.
+constexpr uint32_t LZRW3A_HEAD_BYTES = 4;
+constexpr uint8_t LZRW3A_FLAG_COMPRESSED = 0;
+constexpr uint8_t LZRW3A_FLAG_STORED = 1;
 // Size of the working memory both directions need: 4096 table references plus alignment slack.
 constexpr uint32_t LZRW3A_WORK_MEMORY = 16400;
 // Extra destination room the compressor may need beyond the input length.
