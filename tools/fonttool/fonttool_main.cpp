@@ -1,0 +1,63 @@
+// fonttool: turns a TrueType or OpenType font at one pixel size into the engine's bitmap font, a
+// glyph library and its description file, for the Windows-1252 characters 32..255.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "tools/fonttool/font_output.h"
+#include "tools/fonttool/font_raster.h"
+#include "tools/support/tool_env.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: fonttool FONT.ttf PIXELS OUT.bcf OUT.txt\n"
+    "       fonttool --help\n"
+    "Renders the Windows-1252 characters 32..255 of a TrueType or OpenType font at PIXELS pixels per\n"
+    "em in two colours and writes the engine's bitmap font: OUT.bcf, a graphic library with one\n"
+    "16-bit graphic per glyph (entry 0 an outlined box shown for characters without a glyph), and\n"
+    "OUT.txt, the font description with the line height and the character of every entry.\n";
+
+bool Is(const char* arg, const char* text) { return std::strcmp(arg, text) == 0; }
+
+// The base name of a path, for the description's comment line.
+std::string BaseName(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash ? slash + 1 : path;
+}
+
+int Build(const char* font, const char* pixelText, const char* bcf, const char* description) {
+  char* end = nullptr;
+  long pixels = std::strtol(pixelText, &end, 10);
+  if (end == pixelText || *end != '\0') {
+    ToolEnv_Error((std::string("not a pixel size: ") + pixelText).c_str());
+    return 1;
+  }
+  FONT_RASTER raster;
+  std::string error;
+  if (!FONT_Rasterise(font, static_cast<int32_t>(pixels), &raster, &error) ||
+      !FONT_Write(raster, bcf, description, BaseName(font) + " at " + std::to_string(pixels) + " pixels", &error)) {
+    ToolEnv_Error(error.c_str());
+    return 1;
+  }
+  std::printf("%s: %zu glyphs and the error glyph, line height %d\n", bcf, raster.glyphs.size(), raster.height);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && (Is(argv[1], "--help") || Is(argv[1], "-h"))) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc != 5) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (!ToolEnv_Start("fonttool")) return 1;
+  const int status = Build(argv[1], argv[2], argv[3], argv[4]);
+  ToolEnv_End();
+  return status;
+}
