@@ -1,0 +1,35 @@
+// Helpers of the UI tests: graphic libraries of solid or patterned pieces written to a scratch
+// folder, and canvases read back as pixels.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/gfx/src/obj/gfxobj16.h"
+#include "tests/gfx/gfx_support.h"
+
+// One library entry: a width x height picture of `colour`, with a black (transparent) top-left
+// pixel when `holeTopLeft` is set.
+struct PIECE {
+  int16_t width, height;
+  uint16_t colour;
+  bool holeTopLeft = false;
+};
+
+// Writes a graphic library with one entry per piece; false on failure.
+bool WritePieceLibrary(const std::string& bcf, const std::vector<PIECE>& pieces);
+
+// A blank graphic object of its own, released at the end.
+class Canvas {
+ public:
+  Canvas(int16_t width, int16_t height) {
+    GFXOBJ16_Init(&object);
+    EXPECT_EQ(GFXOBJ16_Create(&object, 0, 0, width, height, 0), 0);
+  }
+  ~Canvas() { GFXOBJ16_Clear(&object); }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  uint16_t At(int32_t x, int32_t y) const { return PixelOf(object.surface, x, y); }
+
+  GFXOBJ16 object;
+};
