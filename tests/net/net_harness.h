@@ -180,7 +180,6 @@ class TestFlow : public NETFLOW {
   void GetClientDefaults(NETFLOW_SETTINGS* s) override {
     NETFLOW::GetClientDefaults(s);
     Shorten(s);
-    s->serverLoopSleep = 20;
   }
 
  private:

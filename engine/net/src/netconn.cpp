@@ -63,7 +63,8 @@ CONDATA* StartThread(NET_DRIVER* driver, NET_CONNECTION* connection, int16_t sta
 int16_t StopThread(NET_DRIVER* driver, CONDATA* record) {
   if (!record) return 0;
   PLAT_EventSignal(record->wake);
-  if (THREAD_Stop(&record->thread, static_cast<uint32_t>(driver->config.threadStopWait)) != 0) {
+  const auto wait = static_cast<uint32_t>(driver->config.threadStopWait);
+  if (THREAD_Stop(&record->thread, wait) != 0 || !NETDRV_WaitFinished(&record->finished, wait)) {
     // The thread still runs and uses the record: leave it allocated rather than free it under it.
     LOG_Write(driver->netLog, LOG_ERROR, "NETDRV: Connection thread did not stop in time; its record is left.");
     return -1;

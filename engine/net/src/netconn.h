@@ -2,6 +2,7 @@
 // kernel read queue, one writer that sends its connection's write queue. Each has a CONDATA record
 // with its statistics, and is steered by signal flags (STOP, GO, TERMINATE).
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "engine/common/src/misc/dt.h"
@@ -48,6 +49,7 @@ struct CONDATA {
   NET_CONNECTION* connection;
   uint32_t activity;         // bit 0 set after every envelope moved
   PLAT_Event* wake;          // wakes the thread early from an idle wait
+  std::atomic<int32_t> finished;  // set by the thread as its very last step
 };
 
 // A snapshot of a record's statistics, taken under its mutex.

@@ -36,7 +36,10 @@ void DrainReadQueue(MTX_QLIST* queue) {
 // Stops a started server thread; false when it did not end within `wait` ms.
 bool StopServerThread(NET_DRIVER* driver, int32_t wait) {
   if (!driver->serverThread.signals) return true;
-  if (THREAD_Stop(&driver->serverThread, static_cast<uint32_t>(wait)) != 0) return false;
+  if (THREAD_Stop(&driver->serverThread, static_cast<uint32_t>(wait)) != 0 ||
+      !NETDRV_WaitFinished(&driver->serverFinished, static_cast<uint32_t>(wait))) {
+    return false;
+  }
   THREAD_Free(&driver->serverThread);
   driver->serverThread.signals = nullptr;
   return true;

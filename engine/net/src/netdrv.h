@@ -42,6 +42,7 @@ struct NET_DRIVER {
   MUTX* mutex;                         // driver mutex (created with the read queue)
   THREAD serverThread;
   NET_SERVERPARAM serverParam;
+  std::atomic<int32_t> serverFinished;  // set by the server thread as its very last step
   uint32_t callbackMask;               // 0 while starting; the message loop sets NET_CALLBACK_CLASS
   NET_DRIVER_CONFIG config;
   std::atomic<int32_t> serverLoopSleep;  // the configured value; may be changed while running

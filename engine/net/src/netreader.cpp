@@ -74,5 +74,5 @@ uint32_t NETDRV_ReaderThread(void* parameter) {
     if (driver->config.readerPauseSwitch) TIMING_Sleep(static_cast<uint32_t>(driver->config.readerPause));
   }
   LOG_Write(driver->netLog, LOG_INFO, "Reader thread: exiting...");
-  THREAD_Exit(&record->thread, 0);
+  return NETDRV_EndThread(&record->thread, &record->finished, 0);
 }

@@ -54,7 +54,7 @@ uint32_t NETDRV_ServerThread(void* parameter) {
     driver->listener = NET_Listen(driver->port, driver->netLog);
     if (!driver->listener) {
       LOG_Write(driver->netLog, LOG_ERROR, "Server thread: Cannot start read connection for incoming.");
-      THREAD_Exit(thread, static_cast<uint32_t>(-1));
+      return NETDRV_EndThread(thread, &driver->serverFinished, static_cast<uint32_t>(-1));
     }
     driver->listenPort.store(NET_LocalPort(driver->listener));
   }
@@ -73,5 +73,5 @@ uint32_t NETDRV_ServerThread(void* parameter) {
     driver->listener = nullptr;
   }
   LOG_Write(driver->netLog, LOG_INFO, "Server thread: exiting...");
-  THREAD_Exit(thread, 0);
+  return NETDRV_EndThread(thread, &driver->serverFinished, 0);
 }

@@ -52,6 +52,6 @@ uint32_t NETDRV_WriterThread(void* parameter) {
     if (driver->config.writerPauseSwitch) TIMING_Sleep(static_cast<uint32_t>(driver->config.writerPause));
   }
   LOG_Write(driver->netLog, LOG_INFO, "Writer thread: exiting...");
-  THREAD_Exit(&record->thread, 0);
+  return NETDRV_EndThread(&record->thread, &record->finished, 0);
 }
 

@@ -1,6 +1,7 @@
 // A client kernel against a raw server: the log-on handshake as seen on the wire, misdirected and
 // unknown messages, one envelope per tick, keep-alive, and losing the server.
 #include "engine/net/src/krnl_client.h"
+#include "engine/net/src/netconn.h"
 #include "tests/net/net_harness.h"
 
 namespace {
@@ -122,6 +123,26 @@ TEST_F(ClientKernel, BurstOfTenEnvelopesIsDispatchedOnePerTick) {
     ASSERT_EQ(client.api.Count("CLI_DataReceived"), tick);
     EXPECT_EQ(client.api.Of("CLI_DataReceived").back().data, std::to_string(tick - 1));
   }
+}
+
+TEST_F(ClientKernel, StopAndGoTogetherPauseTheReader) {
+  RawServer server;
+  Client client(Timings{});
+  ASSERT_NE(client.RequestLogon(server.Port(), "c"), nullptr);
+  ASSERT_TRUE(server.Accept());
+  NET_FreeEnvelope(server.peer.Receive(5000));
+  ASSERT_TRUE(server.Accept(6));
+  ASSERT_TRUE(Pump({&client}, [&] { return client.Id() == 6; }, 5000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the reader is back in its receive
+  NETDRV_PostToThread(client.user->reader, SIG_STOP | SIG_GO);
+  // The reader waits in a receive; it takes its flags after the envelope that ends the wait.
+  ASSERT_TRUE(server.peer.Send(NET_MSGTYPE_CUSTOMDATA, USR_SERVER, 6, Bytes("first")));
+  ASSERT_TRUE(Pump({&client}, [&] { return client.api.Count("CLI_DataReceived") == 1; }, 5000));
+  ASSERT_TRUE(server.peer.Send(NET_MSGTYPE_CUSTOMDATA, USR_SERVER, 6, Bytes("second")));
+  Pump({&client}, [] { return false; }, 300);
+  EXPECT_EQ(client.api.Count("CLI_DataReceived"), 1);
+  NETDRV_PostToThread(client.user->reader, SIG_GO);
+  EXPECT_TRUE(Pump({&client}, [&] { return client.api.Count("CLI_DataReceived") == 2; }, 5000));
 }
 
 TEST_F(ClientKernel, KeepAliveCarriesTwoZeroBytesFromTheOwnId) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/net/src/krnl_client.h"
+#include "engine/net/src/krnl_user.h"
 #include "tests/net/net_harness.h"
 
 namespace {
@@ -142,6 +143,42 @@ TEST_F(Logon, SilentClientIsDroppedAfterTheDeadConnectionTimeout) {
   EXPECT_NE(timeout[0].find("127.000.000.001 LAST MSG: "), std::string::npos);
   EXPECT_TRUE(LogChannels::Has(server.channel, "Server game tick: CONNECTION LOST."));
   EXPECT_TRUE(Pump({&client}, [&] { return client.api.Count("CLI_ConnectionClosed") == 1; }, 5000));
+}
+
+TEST_F(Logon, RemovingTheServerEndsConnectedUsersWithoutWaitingTheStopTime) {
+  auto server = std::make_unique<ServerHarness>(Timings{});
+  Client a(Timings{}), b(Timings{}), c(Timings{});
+  for (Client* client : {&a, &b, &c}) ASSERT_NE(LogOn(*client, server->port, "stay"), 0u);
+  const auto start = Clock::now();
+  server.reset();
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  EXPECT_LT(took, 4000);  // each thread is given 5000 ms; closed connections let them end at once
+  EXPECT_TRUE(Pump({&a, &b, &c},
+                   [&] {
+                     return a.api.Count("CLI_ConnectionClosed") == 1 && b.api.Count("CLI_ConnectionClosed") == 1 &&
+                            c.api.Count("CLI_ConnectionClosed") == 1;
+                   },
+                   5000));
+}
+
+TEST_F(Logon, SecondRemovalRequestForAUserQueuesNothing) {
+  ServerHarness server(Timings{});
+  Client client(Timings{});
+  const uint32_t id = LogOn(client, server.port, "twice");
+  ASSERT_NE(id, 0u);
+  int32_t queued = -1;
+  int16_t second = -1;
+  server.Run([&](NETFLOW& flow) {
+    NET_USER* user = NETUSR_FindById(flow.driver, id);
+    const int32_t before = MTX_QLIST_Count(flow.driver->readQueue);
+    KRNL_SendUsrRemoveMessage(flow.driver, user);
+    second = KRNL_SendUsrRemoveMessage(flow.driver, user);
+    queued = MTX_QLIST_Count(flow.driver->readQueue) - before;
+  });
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(queued, 1);
+  EXPECT_TRUE(WaitFor([&] { return server.api.Count("SRV_UserRemoved") == 1; }, 5000));
+  EXPECT_EQ(LogChannels::Count(server.channel, "KRNL_SendUsrRemoveMessage: Remove msg created and send."), 1);
 }
 
 // Removes many clients at once; each driver is independent of the others.
