@@ -64,9 +64,11 @@ bool QueueInput(uint32_t message, uintptr_t wparam, intptr_t lparam) {
   GFXSYS_Remove(control->display);
   control->display = nullptr;
   control->DrainInputQueue();
-  MAIN_Shutdown();
+  // The host window goes before the engine's memory is released: host libraries allocate through
+  // the same global allocator and must be done with their blocks first.
   PLAT_WindowDestroy(window);
   PLAT_VideoStop();
+  MAIN_Shutdown();
   std::exit(MAIN_State.values->exitCodeFromProgram ? MAIN_State.exitCode.load() : 0);
 }
 

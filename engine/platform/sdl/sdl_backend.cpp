@@ -33,6 +33,7 @@ bool FullScreenWanted() {
 }
 
 int Start(int required) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (required) std::fprintf(stderr, "sdl: cannot start the video system: %s\n", SDL_GetError());
     return -1;
@@ -56,7 +57,9 @@ int OpenWindow(const char* title, int32_t width, int32_t height) {
   uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
   if (FullScreenWanted()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   g_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-  if (g_window) g_renderer = SDL_CreateRenderer(g_window, -1, 0);
+  // The software renderer: the picture is small, and a GL driver would allocate through the
+  // programs' global allocator and keep its blocks past the end of the engine's memory.
+  if (g_window) g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
   if (g_renderer) {
     SDL_RenderSetLogicalSize(g_renderer, width, height);  // scales with the aspect kept
     uint32_t format = PLAT_DisplayPixelFormat().greenMask == 0x03E0 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
