@@ -1,6 +1,8 @@
 // The UI tests' piece libraries.
 #include "tests/ui/ui_fixture.h"
 
+#include <fstream>
+
 #include "engine/base/src/mem.h"
 #include "engine/common/src/file/filehelp.h"
 #include "engine/extended/src/fcf_write.h"
@@ -36,4 +38,13 @@ bool WritePieceLibrary(const std::string& bcf, const std::vector<PIECE>& pieces)
   bool saved = FILE_Save(bcf.c_str(), image, static_cast<int32_t>(length)) >= 0;
   BL_DebugFreeMem(image);
   return saved;
+}
+
+std::string WriteBlockFont(const ScratchFolder& folder) {
+  std::string library = folder.File("block.bcf");
+  EXPECT_TRUE(WritePieceLibrary(library, {{2, 12, kGlyphInk}, {6, 12, kGlyphInk}, {3, 12, kGlyphInk}}));
+  std::ofstream(folder.File("block.txt"), std::ios::binary)
+      << "[font_header]\nchar_count=3\nfont_height=12\nerror_char=0\n"
+         "[character_table]\nobj_000=127\nobj_001=65\nobj_002=66\n";
+  return library;
 }

@@ -19,6 +19,14 @@ struct PIECE {
 // Writes a graphic library with one entry per piece; false on failure.
 bool WritePieceLibrary(const std::string& bcf, const std::vector<PIECE>& pieces);
 
+// The stored ink of font glyphs: the darkest non-black colour.
+constexpr uint16_t kGlyphInk = 0x0821;
+
+// Writes a block font to `folder`: 'A' a 6 x 12 block of ink, 'B' 3 x 12, every other character
+// a 2 x 12 block (the error glyph); line height 12. Returns the glyph library's path; the
+// description is the same path with ".txt" for ".bcf".
+std::string WriteBlockFont(const ScratchFolder& folder);
+
 // A blank graphic object of its own, released at the end.
 class Canvas {
  public:

@@ -1,0 +1,55 @@
+// SIMPLE_TEXTBOX: a scrolling message list. The program appends lines; the box keeps the most
+// recent ones (fewer than its line limit) and draws them from the bottom up, the newest line with
+// its top edge at the box's bottom (y + height), older ones above it down to the box's top.
+// Lines are not wrapped. Main thread only.
+#pragma once
+#include <cstdint>
+
+#include "engine/gfx/src/gfx/gfxrect.h"
+
+struct OBJLIST;
+class STRFMT;
+struct GFXOBJ16;
+
+class SIMPLE_TEXTBOX {
+ public:
+  // A box drawing into `target` within (x, y, width, height) with `style` (not owned). Logs
+  // "SIMPLE_TEXTBOX: Cannot alloc MSG_LIST." (level 16) and stays unconstructed without its list.
+  SIMPLE_TEXTBOX(GFXOBJ16* target, int16_t x, int16_t y, int16_t width, int16_t height, const STRFMT* style,
+                 int16_t lineLimit, int16_t lineSpacing);
+  SIMPLE_TEXTBOX(const SIMPLE_TEXTBOX&) = delete;
+  SIMPLE_TEXTBOX& operator=(const SIMPLE_TEXTBOX&) = delete;
+  // Deletes every message and the list.
+  virtual ~SIMPLE_TEXTBOX();
+
+  // Draws the messages newest first from the bottom up, clearing each line's area (cut to the
+  // target) to 0 first, and clears the changed flag.
+  virtual void Draw();
+  // 1 after an append until the next draw, else 0.
+  virtual int16_t Changed() const { return changed; }
+  // Fills (box x, y, box width, height), cut to the target, with pixel value 0.
+  virtual void ClearLine(GFXOBJ16* on, int16_t atX, int16_t atY, int16_t lineHeight);
+  // Deletes every message.
+  virtual void DeleteAll();
+  // Appends a line. With `copy` the text is copied first and the copy freed with the line;
+  // without it the caller's text is shown and must outlive the line. 0, or -1 (logged, the box
+  // unchanged).
+  virtual int16_t AppendMessage(const char* text, int16_t copy);
+  // Removes the oldest messages while the count has reached the line limit.
+  virtual void Trim();
+
+  // Number of messages held.
+  int16_t Count() const { return count; }
+
+  uint8_t constructed = 0;
+
+ private:
+  GFXRECT box;
+  GFXOBJ16* target;
+  OBJLIST* messages = nullptr;  // owned, oldest first
+  int16_t changed = 0;
+  const STRFMT* style;
+  int16_t lineLimit;
+  int16_t count = 0;
+  int16_t lineSpacing;
+};
