@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "engine/extended/src/fcf_write.h"
 #include "engine/extended/src/fcflib.h"
 #include "tests/common/log/log_capture.h"
+#include "tests/common/pack/scratch_folder.h"
 
 namespace {
 
@@ -27,19 +26,11 @@ std::vector<uint8_t> Words(std::initializer_list<uint32_t> words) {
   return bytes;
 }
 
-class BcfTest : public testing::Test {
+class BcfTest : public testing::Test, public ScratchFolder {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("bcf_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  // Writes the bytes as the next numbered file and returns its path.
   std::string Write(const std::vector<uint8_t>& bytes) {
-    const std::string path = (dir_ / ("file" + std::to_string(files_++))).string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-    return path;
+    return ScratchFolder::Write("file" + std::to_string(files_++), bytes);
   }
   // A container of the given entries made by the builder.
   std::string WriteBuilt(const std::vector<std::string>& entries) {
@@ -63,7 +54,6 @@ class BcfTest : public testing::Test {
     return stats.blocksHeld;
   }
 
-  std::filesystem::path dir_;
   int files_ = 0;
 };
 
@@ -158,7 +148,7 @@ TEST_F(BcfTest, MissingFileIsRefused) {
   LogCapture capture;
   testing::internal::CaptureStdout();  // the base file layer reports on the console
   FCFLIB_BASE library;
-  EXPECT_EQ(-1, library.Load((dir_ / "missing.bcf").string().c_str(), FCFLIB_LOAD_RAW));
+  EXPECT_EQ(-1, library.Load(Path("missing.bcf").c_str(), FCFLIB_LOAD_RAW));
   testing::internal::GetCapturedStdout();
   EXPECT_EQ("FCF: LoadBCFObjectList: Cannot open file.", LogCapture::Lines().back());
 }

@@ -5,35 +5,24 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/base/src/mem.h"
 #include "engine/common/src/pack/le32.h"
 #include "tests/common/log/log_capture.h"
+#include "tests/common/pack/scratch_folder.h"
 
 namespace {
 
-class FListeTest : public testing::Test {
+// File-list names are relative to the working directory, so each test works inside its scratch folder.
+class FListeTest : public testing::Test, public ScratchFolder {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("fliste_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(Path(""));
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Write(const std::string& name, const std::string& content) const {
-    std::ofstream(Path(name), std::ios::binary) << content;
-    return Path(name);
-  }
-  std::vector<uint8_t> Read(const std::string& name) const {
-    std::ifstream file(Path(name), std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
-  }
+  void TearDown() override { std::filesystem::current_path(previous_); }
   static std::vector<uint8_t> Record(const FListe& list) {
     uint32_t length = 0;
     void* record = list.MakeRecord(&length);
@@ -43,6 +32,12 @@ class FListeTest : public testing::Test {
     BL_DebugFreeMem(record);
     return copy;
   }
+  // Writes a file of the scratch folder and returns its name, relative to the working directory.
+  const char* File(const char* name, const std::string& content) {
+    Write(name, content);
+    return name;
+  }
+  std::filesystem::path previous_;
   static std::string Printed(const FListe& list) {
     std::FILE* out = std::tmpfile();
     list.Print(out);
@@ -52,13 +47,12 @@ class FListeTest : public testing::Test {
     std::fclose(out);
     return text;
   }
-  std::filesystem::path dir_;
 };
 
 TEST_F(FListeTest, RecordLayoutOfFilesWithSizeAndChecksum) {
   FListe list;
-  ASSERT_EQ(0, list.AddFile(Write("abc", "abc").c_str()));
-  ASSERT_EQ(0, list.AddFile(Write("empty", "").c_str()));
+  ASSERT_EQ(0, list.AddFile(File("abc", "abc")));
+  ASSERT_EQ(0, list.AddFile(File("empty", "")));
   EXPECT_EQ(2, list.Count());
   const std::vector<uint8_t> record = Record(list);
   ASSERT_EQ(12u + 2 * 80, record.size());
@@ -66,9 +60,8 @@ TEST_F(FListeTest, RecordLayoutOfFilesWithSizeAndChecksum) {
   EXPECT_EQ(0u, LE32_Get(&record[4]));
   EXPECT_EQ(0u, LE32_Get(&record[8]));
   const uint8_t* first = &record[12];
-  EXPECT_STREQ(Path("abc").c_str(), reinterpret_cast<const char*>(first));
-  EXPECT_EQ(std::vector<uint8_t>(64 - Path("abc").size(), 0),
-            std::vector<uint8_t>(first + Path("abc").size(), first + 64));  // zero padded
+  EXPECT_STREQ("abc", reinterpret_cast<const char*>(first));
+  EXPECT_EQ(std::vector<uint8_t>(61, 0), std::vector<uint8_t>(first + 3, first + 64));  // zero padded
   EXPECT_EQ(3u, LE32_Get(first + 64));
   EXPECT_EQ(3u, LE32_Get(first + 68));
   EXPECT_EQ(0xCA6598D0u, LE32_Get(first + 72));
@@ -78,10 +71,10 @@ TEST_F(FListeTest, RecordLayoutOfFilesWithSizeAndChecksum) {
 
 TEST_F(FListeTest, WriteReadAndFlatCopy) {
   FListe list;
-  ASSERT_EQ(0, list.AddFile(Write("one", "first file").c_str()));
-  ASSERT_EQ(0, list.AddFile(Write("two", "second").c_str()));
+  ASSERT_EQ(0, list.AddFile(File("one", "first file")));
+  ASSERT_EQ(0, list.AddFile(File("two", "second")));
   ASSERT_EQ(0, list.WriteFile(Path("list.fl").c_str()));
-  EXPECT_EQ(Record(list), Read("list.fl"));
+  EXPECT_EQ(Record(list), ReadBytes("list.fl"));
 
   FListe back;
   ASSERT_EQ(0, back.ReadFile(Path("list.fl").c_str()));
@@ -89,7 +82,7 @@ TEST_F(FListeTest, WriteReadAndFlatCopy) {
   FLISTE_FLAT* flat = back.MakeFlat();
   ASSERT_NE(nullptr, flat);
   ASSERT_EQ(2, flat->count);
-  EXPECT_STREQ(Path("two").c_str(), flat->entries[1].name);
+  EXPECT_STREQ("two", flat->entries[1].name);
   EXPECT_EQ(6, flat->entries[1].size);
   EXPECT_EQ(6, flat->entries[1].sizeAgain);
   FLISTE_FreeFlat(flat);
@@ -97,11 +90,11 @@ TEST_F(FListeTest, WriteReadAndFlatCopy) {
 
 TEST_F(FListeTest, FillingClearsTheListFirst) {
   FListe source;
-  ASSERT_EQ(0, source.AddFile(Write("one", "1").c_str()));
+  ASSERT_EQ(0, source.AddFile(File("one", "1")));
   const std::vector<uint8_t> record = Record(source);
   FListe list;
-  ASSERT_EQ(0, list.AddFile(Write("two", "2").c_str()));
-  ASSERT_EQ(0, list.AddFile(Write("three", "3").c_str()));
+  ASSERT_EQ(0, list.AddFile(File("two", "2")));
+  ASSERT_EQ(0, list.AddFile(File("three", "3")));
   ASSERT_EQ(0, list.FillFromRecord(record.data(), static_cast<uint32_t>(record.size())));
   EXPECT_EQ(record, Record(list));
   // Bytes after the last entry (the rest of a packet's data part) are not read.
@@ -113,8 +106,8 @@ TEST_F(FListeTest, FillingClearsTheListFirst) {
 
 TEST_F(FListeTest, DamagedRecordsAreRefused) {
   FListe source;
-  ASSERT_EQ(0, source.AddFile(Write("one", "1").c_str()));
-  ASSERT_EQ(0, source.AddFile(Write("two", "2").c_str()));
+  ASSERT_EQ(0, source.AddFile(File("one", "1")));
+  ASSERT_EQ(0, source.AddFile(File("two", "2")));
   const std::vector<uint8_t> good = Record(source);
   auto withCount = [&](uint32_t count) {
     std::vector<uint8_t> record = good;
@@ -152,10 +145,10 @@ TEST_F(FListeTest, DamagedRecordsAreRefused) {
 TEST_F(FListeTest, NamesLongerThan63CharactersAreRefused) {
   LogCapture capture;
   FListe list;
-  const std::string base = Path("");
-  ASSERT_LT(base.size(), 60u);
-  const std::string fits = Write(std::string(63 - base.size(), 'a'), "x");
-  const std::string tooLong = Write(std::string(64 - base.size(), 'b'), "x");
+  const std::string fits(63, 'a');
+  const std::string tooLong(64, 'b');
+  Write(fits, "x");
+  Write(tooLong, "x");
   EXPECT_EQ(0, list.AddFile(fits.c_str()));
   EXPECT_EQ(-1, list.AddFile(tooLong.c_str()));
   EXPECT_EQ("FListe::AddFile: File name too long.", LogCapture::Lines().back());
@@ -165,21 +158,20 @@ TEST_F(FListeTest, NamesLongerThan63CharactersAreRefused) {
 TEST_F(FListeTest, BuildFromTextLibrarySkipsTheFirstText) {
   Write("a.dat", "alpha");
   Write("b.dat", "bravo!");
-  const std::string library = Write("files.txt", "#TEXT(0){Packet 1}\r\n#TEXT(1){" + Path("a.dat") +
-                                                     "}\r\n#NOTE{ignored}\r\n#TEXT(2){" + Path("b.dat") + "}\r\n");
+  Write("files.txt", "#TEXT(0){Packet 1}\r\n#TEXT(1){a.dat}\r\n#NOTE{ignored}\r\n#TEXT(2){b.dat}\r\n");
   FListe list;
-  ASSERT_EQ(0, list.BuildFromTextLibrary(library.c_str()));
+  ASSERT_EQ(0, list.BuildFromTextLibrary("files.txt"));
   FLISTE_FLAT* flat = list.MakeFlat();
   ASSERT_EQ(2, flat->count);
-  EXPECT_STREQ(Path("a.dat").c_str(), flat->entries[0].name);
+  EXPECT_STREQ("a.dat", flat->entries[0].name);
   EXPECT_EQ(5, flat->entries[0].size);
   EXPECT_EQ(6, flat->entries[1].size);
   FLISTE_FreeFlat(flat);
 
   LogCapture capture;
   testing::internal::CaptureStdout();  // the base file layer reports the missing file on the console
-  const std::string missing = Write("bad.txt", "#TEXT{x}#TEXT{" + Path("a.dat") + "}#TEXT{" + Path("none") + "}");
-  EXPECT_EQ(-1, list.BuildFromTextLibrary(missing.c_str()));
+  Write("bad.txt", "#TEXT{x}#TEXT{a.dat}#TEXT{none}");
+  EXPECT_EQ(-1, list.BuildFromTextLibrary("bad.txt"));
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(0, list.Count());
   EXPECT_EQ("FListe::AddFile: Cannot load file.", LogCapture::Lines().back());

@@ -1,12 +1,11 @@
 // Runs a tool program through the shell with its output caught in files of a scratch folder.
 #pragma once
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "tests/common/pack/scratch_folder.h"
 
 struct ToolResult {
   int status;          // the program's exit status
@@ -14,28 +13,9 @@ struct ToolResult {
   std::string err;     // what it wrote to stderr
 };
 
-// A scratch folder for one test, removed afterwards, with helpers to write and read its files.
-class ToolTest : public testing::Test {
+// A scratch folder for one test that runs tools.
+class ToolTest : public testing::Test, public ScratchFolder {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tool_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Write(const std::string& name, const std::string& content) const {
-    std::ofstream(Path(name), std::ios::binary) << content;
-    return Path(name);
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream file(Path(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-  }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
-
   // Runs `program` with the arguments (each quoted for the shell).
   ToolResult Run(const char* program, std::initializer_list<std::string> args) const {
     std::string command = Quote(program);
@@ -51,5 +31,4 @@ class ToolTest : public testing::Test {
     for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
   }
-  std::filesystem::path dir_;
 };

@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +13,7 @@
 #include "engine/common/src/pack/le32.h"
 #include "tests/common/log/log_capture.h"
 #include "tests/common/pack/sample_data.h"
+#include "tests/common/pack/scratch_folder.h"
 
 namespace {
 
@@ -181,26 +179,7 @@ std::string RunConsole(int16_t (*routine)(const char*, const char*), const std::
   return testing::internal::GetCapturedStdout();
 }
 
-class KorpackFiles : public testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("korpack_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Path(const char* name) const { return (dir_ / name).string(); }
-  void Write(const char* name, const std::vector<uint8_t>& data) const {
-    std::ofstream(Path(name), std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
-                                                      static_cast<std::streamsize>(data.size()));
-  }
-  std::vector<uint8_t> Read(const char* name) const {
-    std::ifstream file(Path(name), std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
-  }
-  std::filesystem::path dir_;
-};
+class KorpackFiles : public testing::Test, public ScratchFolder {};
 
 TEST_F(KorpackFiles, PackAndUnpackReportOnTheConsole) {
   const std::vector<uint8_t> input = MakeSample(SampleKind::kText, 5000);
@@ -208,7 +187,7 @@ TEST_F(KorpackFiles, PackAndUnpackReportOnTheConsole) {
   int16_t result = -1;
   const std::string packText = RunConsole(KORPACK_PackFile, Path("plain.txt"), Path("packed.kp"), &result);
   ASSERT_EQ(0, result);
-  const std::vector<uint8_t> packed = Read("packed.kp");
+  const std::vector<uint8_t> packed = ReadBytes("packed.kp");
   EXPECT_EQ(Pack(input), packed);
   EXPECT_EQ("Loading input file...\nCompressing...\nOld length = 5000 bytes\nNew length = " +
                 std::to_string(packed.size()) + " bytes\nSaving output file...\nProcess complete\n",
@@ -216,7 +195,7 @@ TEST_F(KorpackFiles, PackAndUnpackReportOnTheConsole) {
 
   const std::string unpackText = RunConsole(KORPACK_UnpackFile, Path("packed.kp"), Path("back.txt"), &result);
   ASSERT_EQ(0, result);
-  EXPECT_EQ(input, Read("back.txt"));
+  EXPECT_EQ(input, ReadBytes("back.txt"));
   EXPECT_EQ("Loading input file...\nDecompressing...\nOld length = " + std::to_string(packed.size()) +
                 " bytes\nNew length = 5000 bytes\nSaving output file...\nProcess complete\n",
             unpackText);
@@ -243,7 +222,7 @@ TEST_F(KorpackFiles, FailuresAreReported) {
   EXPECT_EQ("Loading input file...\nDecompressing...\nError: Decompressing file failed!\n",
             RunConsole(KORPACK_UnpackFile, Path("junk.kp"), Path("out"), &result));
   EXPECT_EQ(-1, result);
-  EXPECT_FALSE(std::filesystem::exists(Path("out")));
+  EXPECT_FALSE(Exists("out"));
 
   Write("plain.txt", MakeSample(SampleKind::kText, 100));
   const std::string noDir = Path("no_such_dir/out");

@@ -4,29 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/base/src/mem.h"
 #include "tests/common/log/log_capture.h"
+#include "tests/common/pack/scratch_folder.h"
 
 namespace {
 
-class KorpcktTest : public testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("korpckt_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Path(const char* name) const { return (dir_ / name).string(); }
-  std::filesystem::path dir_;
-};
+class KorpcktTest : public testing::Test, public ScratchFolder {};
 
 TEST_F(KorpcktTest, LoadTakesSizeAndChecksum) {
-  std::ofstream(Path("abc")) << "abc";
+  Write("abc", "abc");
   KORPCKT packet;
   ASSERT_EQ(0, packet.LoadFromFile(Path("abc").c_str()));
   EXPECT_EQ(1, packet.IsValid());
@@ -58,7 +47,7 @@ TEST_F(KorpcktTest, SaveWritesTheBlock) {
 
   KORPCKT empty;
   EXPECT_EQ(-1, empty.SaveToFile(Path("none").c_str()));
-  EXPECT_FALSE(std::filesystem::exists(Path("none")));
+  EXPECT_FALSE(Exists("none"));
 }
 
 TEST(Korpckt, AllocZeroesAndChecksumsButRefusesSizesBelowOne) {
