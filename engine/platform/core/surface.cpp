@@ -39,8 +39,10 @@ void CopyRow(uint16_t* to, const uint16_t* from, int32_t count, bool keyed, uint
     std::memmove(to, from, static_cast<size_t>(count) * 2);
     return;
   }
+  // A select rather than a branch, so the compiler can copy several pixels at once.
   for (int32_t i = 0; i < count; ++i) {
-    if (from[i] != key) to[i] = from[i];
+    uint16_t pixel = from[i];
+    to[i] = pixel == key ? to[i] : pixel;
   }
 }
 
@@ -130,9 +132,11 @@ uint32_t PLAT_SurfaceFill(PLAT_Surface* surface, const PLAT_SurfRect* area, uint
   int32_t movedX = 0, movedY = 0;
   CutTo(surface->width, surface->height, &part, &movedX, &movedY);
   if (part.width <= 0 || part.height <= 0) return PLAT_SURF_OK;
-  for (int32_t row = 0; row < part.height; ++row) {
-    uint16_t* to = RowOf(surface, part.x, part.y + row);
-    for (int32_t i = 0; i < part.width; ++i) to[i] = value;
+  // The first row is filled pixel by pixel, the others are copies of it.
+  uint16_t* first = RowOf(surface, part.x, part.y);
+  for (int32_t i = 0; i < part.width; ++i) first[i] = value;
+  for (int32_t row = 1; row < part.height; ++row) {
+    std::memcpy(RowOf(surface, part.x, part.y + row), first, static_cast<size_t>(part.width) * 2);
   }
   return PLAT_SURF_OK;
 }
