@@ -123,6 +123,16 @@ TEST(KorpackBlock, DamagedBlocksAreRefusedWithAMessage) {
     std::vector<uint8_t> block;
     const char* message;
   };
+  // A block around a hand-made stream.
+  auto handMade = [](std::vector<uint8_t> stream, uint32_t unpacked) {
+    std::vector<uint8_t> block(24, 0);
+    std::memcpy(block.data(), "KORPACK", 8);
+    LE32_Put(block.data() + 12, 24);
+    LE32_Put(block.data() + 16, static_cast<uint32_t>(stream.size()));
+    LE32_Put(block.data() + 20, unpacked);
+    block.insert(block.end(), stream.begin(), stream.end());
+    return block;
+  };
   const uint32_t streamLength = Field(good, 16);
   const Case cases[] = {
       {"shorter than a header", std::vector<uint8_t>(good.begin(), good.begin() + 23),
@@ -141,6 +151,9 @@ TEST(KorpackBlock, DamagedBlocksAreRefusedWithAMessage) {
        "KORPACK_Unpack: Unpacked length does not fit the stream."},
       {"stored length mismatch", withField(stored, 20, 41), "KORPACK_Unpack: Unpacked length does not fit the stream."},
       {"unknown stream head", withField(good, 24, 7), "KORPACK_Unpack: Unknown stream head."},
+      {"stream ends inside a copy item", handMade({0, 0, 0, 0, 0x01, 0x00, 0x0F}, 10), "KORPACK_Unpack: Stream truncated."},
+      {"copy past the end", handMade({0, 0, 0, 0, 0x01, 0x00, 0x0F, 0x00}, 10),
+       "KORPACK_Unpack: Stream produces more than the unpacked length."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
