@@ -27,6 +27,7 @@
 #include "engine/net/src/krnl_client.h"
 #include "engine/net/src/netapi.h"
 #include "engine/net/src/netdrv.h"
+#include "engine/net/src/netenvio.h"
 #include "engine/net/src/netflow.h"
 #include "engine/net/src/netmsg.h"
 #include "engine/net/src/netrecords.h"
