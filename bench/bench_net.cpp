@@ -70,6 +70,7 @@ class BenchFlow : public NETFLOW {
     s->port = 0;
     s->serverLoopSleep = 1;
     s->acceptPollTimeout = 20;
+    s->users = kFanOutClients + 2;  // the fan-out's receivers, its sender and a spare
   }
   void GetClientDefaults(NETFLOW_SETTINGS* s) override {
     NETFLOW::GetClientDefaults(s);

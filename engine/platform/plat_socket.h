@@ -64,7 +64,8 @@ int PLAT_SocketStartup();
 // Ends one user's hold on the socket service started by PLAT_SocketStartup.
 void PLAT_SocketCleanup();
 
-// Creates a TCP stream socket (close-on-exec); the handle or PLAT_NO_SOCKET. Fails with
+// Creates a TCP stream socket (close-on-exec, small sends go out at once); the handle or
+// PLAT_NO_SOCKET. Fails with
 // PLAT_WSANOTINITIALISED while the service is not started.
 PLAT_Socket PLAT_SocketCreateStream();
 // Connects, waiting as long as the host's own connect does; 0 or -1.
@@ -73,8 +74,8 @@ int PLAT_SocketConnect(PLAT_Socket socket, const PLAT_SockAddrIn* peer);
 int PLAT_SocketBind(PLAT_Socket socket, const PLAT_SockAddrIn* local);
 // Turns a bound socket into a listening one with the given backlog; 0 or -1.
 int PLAT_SocketListen(PLAT_Socket socket, int backlog);
-// Takes the next incoming connection of a listening socket, filling `peer` (may be null);
-// the new handle or PLAT_NO_SOCKET.
+// Takes the next incoming connection of a listening socket, filling `peer` (may be null); the new
+// handle (small sends go out at once) or PLAT_NO_SOCKET.
 PLAT_Socket PLAT_SocketAccept(PLAT_Socket socket, PLAT_SockAddrIn* peer);
 // Waits up to `timeoutMs` until the socket is ready for any of `waitFor` (PLAT_SocketWaitFor bits);
 // 1 when ready (an error or hang-up also counts as ready), 0 on time-out, -1 on failure.

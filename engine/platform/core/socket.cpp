@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -72,6 +73,12 @@ int Fail() {
   return -1;
 }
 
+// Envelopes go out whole in one send each, so small ones must not wait for earlier ones' ACKs.
+void SendAtOnce(int fd) {
+  int on = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
 sockaddr_in ToHost(const PLAT_SockAddrIn* address) {
   sockaddr_in out{};
   out.sin_family = AF_INET;
@@ -106,6 +113,7 @@ PLAT_Socket PLAT_SocketCreateStream() {
   }
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return Fail();
+  SendAtOnce(fd);
   return fd;
 }
 
@@ -146,6 +154,7 @@ PLAT_Socket PLAT_SocketAccept(PLAT_Socket socket, PLAT_SockAddrIn* peer) {
     fd = accept4(socket, reinterpret_cast<sockaddr*>(&address), &size, SOCK_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return Fail();
+  SendAtOnce(fd);
   if (peer) FromHost(address, peer);
   return fd;
 }
