@@ -17,6 +17,15 @@ const char* NameOf(int16_t index, void* context) {
   return (*names)[index].c_str();
 }
 
+// The same table through one shared buffer, as the file control hands out its paths.
+const char* SharedNameOf(int16_t index, void* context) {
+  static std::string buffer;
+  const char* name = NameOf(index, context);
+  if (!name) return nullptr;
+  buffer = name;
+  return buffer.c_str();
+}
+
 using FontCtrlTest = TestFont;
 
 TEST_F(FontCtrlTest, FontsThatLoadAreAddedInTableOrder) {
@@ -32,6 +41,16 @@ TEST_F(FontCtrlTest, FontsThatLoadAreAddedInTableOrder) {
   EXPECT_EQ(control.GetFont(1)->CharWidth('A'), 5);
   EXPECT_EQ(control.GetFont(2), nullptr);
   EXPECT_EQ(control.GetFont(-1), nullptr);
+}
+
+TEST_F(FontCtrlTest, NamesFromOneSharedBufferStillReachTheFont) {
+  std::vector<std::string> names{library, Description(StandardDescription())};
+  const int16_t pairs[] = {0, 1};
+  KORFONT_TABLE table{1, pairs};
+  KORFONTCTRL_BASE control(1);
+  EXPECT_EQ(control.LoadFonts(&table, SharedNameOf, &names), 0);
+  ASSERT_NE(control.GetFont(0), nullptr);
+  EXPECT_EQ(control.GetFont(0)->CharWidth('A'), 5);
 }
 
 TEST_F(FontCtrlTest, AFullListRefusesFurtherFonts) {

@@ -88,6 +88,20 @@ RGB_PICTURE ScreenTest::Presented() {
   return picture;
 }
 
+RGB_PICTURE ReadPicture(const std::string& path) {
+  RGB_PICTURE picture;
+  PLAT_PngImage image{};
+  char error[256];
+  if (PLAT_PngRead(path.c_str(), &image, error, sizeof error) != 0) return picture;
+  if (image.kind == PLAT_PNG_RGB) {
+    picture.width = image.width;
+    picture.height = image.height;
+    picture.rgb.assign(image.pixels, image.pixels + static_cast<size_t>(image.width) * image.height * 3);
+  }
+  PLAT_PngFree(&image);
+  return picture;
+}
+
 RGB_PICTURE PictureOf(const GFXOBJ16& object) {
   RGB_PICTURE picture;
   picture.width = object.width;

@@ -41,6 +41,9 @@ class ScreenTest : public ::testing::Test {
   std::filesystem::path savedFolder;
 };
 
+// An RGB PNG file as a picture (empty when it cannot be read).
+RGB_PICTURE ReadPicture(const std::string& path);
+
 // The pixels of a 16-bit graphic object as RGB.
 RGB_PICTURE PictureOf(const GFXOBJ16& object);
 

@@ -45,10 +45,11 @@ int16_t KORFONTCTRL_BASE::LoadFonts(const KORFONT_TABLE* table, KORFONT_FILENAME
   if (!table || !names) return -1;
   int16_t result = 0;
   for (int16_t i = 0; i < table->count; ++i) {
-    const char* library = names(table->pairs[2 * i], context);
+    // Names may share one buffer of the resolver: the description's is copied before the next look-up.
     const char* description = names(table->pairs[2 * i + 1], context);
     char descriptionName[kNameBuffer] = {};
     if (description) std::strncpy(descriptionName, description, kNameBuffer - 1);
+    const char* library = names(table->pairs[2 * i], context);
     KORFONT_BASE* font = BL_NEW KORFONT_BASE();
     bool loaded = font && font->constructed && library && description && font->Load(library, descriptionName) == 0;
     if (!loaded) {

@@ -4,7 +4,8 @@
 
 class KORFONT_BASE;
 
-// Turns an index of the program's file-name table into a path (null when there is none).
+// Turns an index of the program's file-name table into a path (null when there is none); the path
+// need only stay valid until the next call.
 typedef const char* (*KORFONT_FILENAME)(int16_t index, void* context);
 
 // A font table: `count` pairs of file-name indexes (glyph library, description).
