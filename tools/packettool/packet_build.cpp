@@ -1,0 +1,118 @@
+// packettool build: the file list made by the file-list module as entry 0, then every file of the
+// list packed with KORPACK.
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/common/src/pack/korpack.h"
+#include "engine/common/src/pack/korpckt.h"
+#include "engine/extended/src/fcf_write.h"
+#include "parcelo_client/filelist/fliste.h"
+#include "tools/packettool/commands.h"
+#include "tools/packettool/fail.h"
+#include "tools/packettool/packet_names.h"
+
+namespace {
+
+// Checks that a name can be installed safely; false (reported) otherwise.
+bool CheckName(const char* name) {
+  const char* problem = PacketName_Problem(name);
+  if (problem) Fail(std::string("cannot put '") + name + "' into a packet: " + problem);
+  return problem == nullptr;
+}
+
+// Checks that every name can be installed safely and appears once; false (reported) otherwise.
+bool CheckNames(const FLISTE_FLAT& files) {
+  std::set<std::string> seen;
+  for (int32_t i = 0; i < files.count; ++i) {
+    const char* name = files.entries[i].name;
+    if (!CheckName(name)) return false;
+    if (!seen.insert(name).second) {
+      Fail(std::string("the file '") + name + "' is named twice");
+      return false;
+    }
+  }
+  return true;
+}
+
+// Loads one file of the list and packs it into `packed`; false (reported) when it cannot be read,
+// no longer matches the size and checksum the list took, or cannot be packed.
+bool PackFile(const FLISTE_ENTRY& entry, KORPCKT* packed) {
+  KORPCKT content;
+  if (content.LoadFromFile(entry.name) != 0) {
+    Fail(std::string("cannot read ") + entry.name);
+    return false;
+  }
+  if (content.GetSize() != static_cast<uint32_t>(entry.size) || content.GetChecksum() != entry.crc) {
+    Fail(std::string("the file ") + entry.name + " changed while the packet was built");
+    return false;
+  }
+  uint32_t length = 0;
+  void* block = KORPACK_Pack(content.GetData(), content.GetSize(), &length);
+  if (!block) {
+    Fail(std::string("cannot pack ") + entry.name);
+    return false;
+  }
+  packed->Set(block, length);
+  return true;
+}
+
+// Writes the packet of a finished list; the exit status.
+int WritePacket(const FListe& list, const char* output) {
+  FLISTE_FLAT* flat = list.MakeFlat();
+  if (!flat) {
+    Fail("cannot copy the file list");
+    return 1;
+  }
+  const int32_t count = flat->count;
+  std::vector<KORPCKT> entries(static_cast<size_t>(count) + 1);
+  uint32_t recordLength = 0;
+  void* record = list.MakeRecord(&recordLength);
+  bool ok = record != nullptr && CheckNames(*flat);
+  if (record) entries[0].Set(record, recordLength);
+  for (int32_t i = 0; ok && i < count; ++i) ok = PackFile(flat->entries[i], &entries[static_cast<size_t>(i) + 1]);
+  FLISTE_FreeFlat(flat);
+  if (!ok) return 1;
+
+  std::vector<const void*> data;
+  std::vector<uint32_t> sizes;
+  for (const KORPCKT& entry : entries) {
+    data.push_back(entry.GetData());
+    sizes.push_back(entry.GetSize());
+  }
+  uint32_t length = 0;
+  KORPCKT packet;
+  if (void* image = FCF_BuildBCF(data.data(), sizes.data(), static_cast<int32_t>(data.size()), &length)) {
+    packet.Set(image, length);
+  }
+  if (!packet.IsValid() || packet.SaveToFile(output) != 0) {
+    Fail(std::string("cannot write the packet ") + output);
+    return 1;
+  }
+  std::printf("packet %s: %d files, %lu bytes\n", output, static_cast<int>(count), static_cast<unsigned long>(length));
+  return 0;
+}
+
+}  // namespace
+
+int PacketBuild(const char* output, int fileCount, char** files) {
+  FListe list;
+  for (int i = 0; i < fileCount; ++i) {
+    if (!CheckName(files[i])) return 1;
+    if (list.AddFile(files[i]) != 0) {
+      Fail(std::string("cannot add ") + files[i] + " to the file list");
+      return 1;
+    }
+  }
+  return WritePacket(list, output);
+}
+
+int PacketBuildFromList(const char* output, const char* listFile) {
+  FListe list;
+  if (list.BuildFromTextLibrary(listFile) != 0) {
+    Fail(std::string("cannot build the file list from ") + listFile);
+    return 1;
+  }
+  return WritePacket(list, output);
+}

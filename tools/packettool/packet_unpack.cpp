@@ -1,0 +1,109 @@
+// packettool print and unpack: the packet's file list on the console, and its files restored under
+// a folder with their sizes and checksums checked.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "engine/common/src/file/dirhelp.h"
+#include "engine/common/src/pack/korpack.h"
+#include "engine/common/src/pack/korpckt.h"
+#include "tools/packettool/commands.h"
+#include "tools/packettool/fail.h"
+#include "tools/packettool/packet_names.h"
+#include "tools/packettool/packet_open.h"
+
+namespace {
+
+std::string Hex(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
+  return text;
+}
+
+// Unpacks file `index` of the packet into `content` and checks it against its file-list entry;
+// false (reported) when it cannot be unpacked or its size or CRC-32 differs.
+bool UnpackChecked(const OpenPacket& packet, int32_t index, KORPCKT* content) {
+  const FLISTE_ENTRY& entry = packet.Files().entries[index];
+  const std::string name = entry.name;
+  uint64_t available = 0;
+  const void* block = packet.PackedFile(index, &available);
+  uint32_t length = 0;
+  void* data = block && available <= UINT32_MAX
+                   ? KORPACK_Unpack(block, static_cast<uint32_t>(available), nullptr, 0, &length)
+                   : nullptr;
+  if (!data) {
+    Fail("cannot unpack " + name);
+    return false;
+  }
+  content->Set(data, length);
+  if (entry.size < 0 || length != static_cast<uint32_t>(entry.size)) {
+    Fail(name + " unpacks to " + std::to_string(length) + " bytes but the file list says " +
+         std::to_string(entry.size));
+    return false;
+  }
+  if (content->GetChecksum() != entry.crc) {
+    Fail(name + " has the CRC-32 " + Hex(content->GetChecksum()) + " but the file list says " + Hex(entry.crc));
+    return false;
+  }
+  return true;
+}
+
+// Checks every file of the packet without writing anything; false (reported) at the first fault.
+bool CheckAll(const OpenPacket& packet) {
+  const FLISTE_FLAT& files = packet.Files();
+  for (int32_t i = 0; i < files.count; ++i) {
+    if (const char* problem = PacketName_Problem(files.entries[i].name)) {
+      Fail(std::string("refusing to restore '") + files.entries[i].name + "': " + problem);
+      return false;
+    }
+  }
+  for (int32_t i = 0; i < files.count; ++i) {
+    KORPCKT content;
+    if (!UnpackChecked(packet, i, &content)) return false;
+  }
+  return true;
+}
+
+// The host path of a packet file under `directory`, with the packet's backslashes as slashes.
+std::string TargetPath(const std::string& directory, const char* name) {
+  std::string path = directory + "/";
+  for (const char* at = name; *at; ++at) path += *at == '\\' ? '/' : *at;
+  return path;
+}
+
+// Creates the folders of `path` from the first one below `directory` on; folders that exist stay.
+void MakeFolders(const std::string& directory, const std::string& path) {
+  for (size_t slash = path.find('/', directory.size() + 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    DIR_MakeDir(path.substr(0, slash).c_str());
+  }
+}
+
+}  // namespace
+
+int PacketPrint(const char* packetFile) {
+  OpenPacket packet;
+  if (!packet.Open(packetFile)) return 1;
+  packet.List().Print(stdout);
+  return 0;
+}
+
+int PacketUnpack(const char* packetFile, const char* directory) {
+  OpenPacket packet;
+  if (!packet.Open(packetFile) || !CheckAll(packet)) return 1;
+  DIR_MakeDir(directory);
+  const FLISTE_FLAT& files = packet.Files();
+  for (int32_t i = 0; i < files.count; ++i) {
+    KORPCKT content;
+    if (!UnpackChecked(packet, i, &content)) return 1;
+    const std::string path = TargetPath(directory, files.entries[i].name);
+    MakeFolders(directory, path);
+    if (content.SaveToFile(path.c_str()) != 0) {
+      Fail("cannot write " + path);
+      return 1;
+    }
+    std::printf("restored %s (%lu bytes)\n", files.entries[i].name, static_cast<unsigned long>(content.GetSize()));
+  }
+  std::printf("%d files restored under %s\n", static_cast<int>(files.count), directory);
+  return 0;
+}
