@@ -20,7 +20,7 @@ bool OpenPacket::Open(const char* path) {
   }
   if (library_.Size() != list_.Count() + 1) {
     Fail(std::string("the packet ") + path + " holds " + std::to_string(library_.Size() - 1) +
-         " packed files but its file list names " + std::to_string(list_.Count()));
+         " entries after its file list, which names " + std::to_string(list_.Count()) + " files");
     return false;
   }
   flat_ = list_.MakeFlat();
