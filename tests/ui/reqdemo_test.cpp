@@ -2,6 +2,7 @@
 // the clicked button and ends without an answer on Escape.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,11 @@ namespace {
 class ReqdemoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() / "reqdemo-test";
+    // Unique per run: the normal and the sanitizer build may run their tests at the same time.
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    folder = std::filesystem::temp_directory_path() /
+             ("reqdemo-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+              std::to_string(stamp));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
   }
