@@ -43,8 +43,6 @@ int VIDEO_ReadFrame(VIDEO_Pixels* out, int32_t* width, int32_t* height, PLAT_Pix
                     uint32_t* count);
 // Number of pictures presented so far.
 uint32_t VIDEO_PresentCount();
-// The window procedure's window for posting, or null.
-struct PLAT_Window* VIDEO_Window();
 // Converts a picture of 16-bit pixels to 8-bit RGB (3 bytes a pixel).
 void VIDEO_FrameToRgb(const uint16_t* pixels, size_t count, PLAT_PixelFormat format, uint8_t* rgb);
 // The backend started by PLAT_VideoStart, or null.

@@ -128,8 +128,6 @@ void PLAT_WindowDestroy(PLAT_Window* window) {
 
 PLAT_Window* PLAT_WindowGet() { return g_window; }
 
-PLAT_Window* VIDEO_Window() { return g_window; }
-
 void PLAT_WindowPictureSize(const PLAT_Window* window, int32_t* width, int32_t* height) {
   if (width) *width = window ? window->width : 0;
   if (height) *height = window ? window->height : 0;
