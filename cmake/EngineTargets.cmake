@@ -42,8 +42,11 @@ function(engine_test target)
   else()
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} engine_memhooks engine_test_main GTest::gtest)
   endif()
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 LABELS "${ARG_LABELS}" ENVIRONMENT "ENGINE_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  set(properties TIMEOUT 120 ENVIRONMENT "ENGINE_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # Adds every direct sub-folder of the caller's folder that has a CMakeLists.txt, in name order,
