@@ -106,6 +106,8 @@ int16_t WINSYS_BASE::Init(const char* configFile, FCFLIB_OSGFXOBJ* graphics, GFX
 }
 
 int16_t WINSYS_BASE::CreateButtons() {
+  // The left and middle buttons start 25 pixels left of a quarter and of the middle of the window,
+  // a single button and the right one 46 pixels left of the middle and of three quarters.
   const int16_t half = static_cast<int16_t>(rect.width >> 1), quarter = static_cast<int16_t>(rect.width >> 2);
   ButtonPlace places[3];
   int32_t count = 0;

@@ -5,7 +5,6 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/common/src/list/bitflags.h"
 #include "engine/common/src/list/objlist.h"
 #include "engine/common/src/os/ticktimer.h"
 #include "engine/gfx/src/obj/clickitem.h"
