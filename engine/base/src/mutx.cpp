@@ -37,8 +37,12 @@ int16_t MUTX_Lock(MUTX* mutex, int32_t wait) {
 
 int16_t MUTX_Unlock(MUTX* mutex) {
   if (!mutex || !mutex->handle) return -1;
-  if (PLAT_MutexUnlock(mutex->handle) != 0) return -1;
-  mutex->state.store(1, std::memory_order_relaxed);
+  // The state is written while the lock is still held: once released, the next holder may free it.
+  uint32_t previous = mutex->state.exchange(1, std::memory_order_relaxed);
+  if (PLAT_MutexUnlock(mutex->handle) != 0) {
+    mutex->state.store(previous, std::memory_order_relaxed);
+    return -1;
+  }
   return 0;
 }
 
