@@ -2,7 +2,6 @@
 // the packet list configuration as the configuration reader sees it, and refused names and damaged
 // packets that write nothing.
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,17 @@ std::string Sample(SampleKind kind, size_t length, uint32_t seed) {
 }
 
 uint32_t Crc(const std::string& content) { return CRC32_Block(content.data(), static_cast<uint32_t>(content.size())); }
+
+// True for a date such as "16-DEC-2024".
+bool IsDayMonthYear(const std::string& text) {
+  const auto digits = [&](size_t at, size_t count) {
+    return text.find_first_not_of("0123456789", at) >= at + count;
+  };
+  const auto upper = [&](size_t at, size_t count) {
+    return text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ", at) >= at + count;
+  };
+  return text.size() == 11 && digits(0, 2) && text[2] == '-' && upper(3, 3) && text[6] == '-' && digits(7, 4);
+}
 
 // A file of an installation: its name in the packet and its content.
 struct SourceFile {
@@ -275,8 +285,11 @@ TEST_F(PacketTool, ConfigForThePacketServer) {
 
   // Without options: the comment is the packet's name and the date today's.
   ASSERT_EQ(0, Run(PACKET_TOOL, {"config", Path("one.ini"), Path("server/update_000.bcf")}).status);
-  EXPECT_TRUE(std::regex_search(Read("one.ini"), std::regex("comment=update_000\ndate=[0-9]{2}-[A-Z]{3}-[0-9]{4}\n")))
-      << Read("one.ini");
+  const std::string one = Read("one.ini");
+  const size_t date = one.find("comment=update_000\ndate=");
+  ASSERT_NE(std::string::npos, date) << one;
+  EXPECT_TRUE(IsDayMonthYear(one.substr(date + 24, 11))) << one;
+  EXPECT_EQ('\n', one[date + 24 + 11]);
 }
 
 TEST_F(PacketTool, ConfigRefusesWhatTheServerCannotUse) {

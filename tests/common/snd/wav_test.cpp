@@ -51,9 +51,10 @@ TEST(WavParse, FindsFormatAndDataAmongOtherChunks) {
 
 TEST(WavParse, TakesExtensiblePcmAndALongerFmtChunk) {
   const Bytes samples = riff::Pattern(16);
+  const Bytes extensible =
+      riff::Wave({Chunk("fmt ", riff::FmtExtensible(2, 48000, 16, 16, 1)), Chunk("data", samples)});
   SNDPCM_BLOCK pcm{};
-  ASSERT_EQ(0, Parse(riff::Wave({Chunk("fmt ", riff::FmtExtensible(2, 48000, 16, 16, 1)), Chunk("data", samples)}),
-                     &pcm));
+  ASSERT_EQ(0, Parse(extensible, &pcm));
   EXPECT_EQ(16, pcm.format.bitsPerSample);
   EXPECT_EQ(2, pcm.format.channels);
   EXPECT_EQ(48000, pcm.format.samplesPerSecond);
@@ -61,7 +62,8 @@ TEST(WavParse, TakesExtensiblePcmAndALongerFmtChunk) {
 
   Bytes longFmt = Fmt(1, 2, 22050, 8);
   longFmt.insert(longFmt.end(), {0, 0});  // cbSize 0, as some writers add it
-  ASSERT_EQ(0, Parse(riff::Wave({Chunk("fmt ", longFmt), Chunk("data", samples)}), &pcm));
+  const Bytes withCbSize = riff::Wave({Chunk("fmt ", longFmt), Chunk("data", samples)});
+  ASSERT_EQ(0, Parse(withCbSize, &pcm));
   EXPECT_EQ(samples, DataOf(pcm));
 }
 
