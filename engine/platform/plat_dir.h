@@ -30,5 +30,7 @@ void PLAT_DirFindClose(PLAT_DirSearch* search);
 int PLAT_DirChange(const char* path);
 // Creates a directory (owner rights); 0 or -1.
 int PLAT_DirMake(const char* path);
+// Removes an empty directory; 0 or -1.
+int PLAT_DirRemove(const char* path);
 // Copies the working directory into `buffer`; returns buffer, or null when it does not fit.
 char* PLAT_DirGetCwd(char* buffer, size_t size);

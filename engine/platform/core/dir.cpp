@@ -97,4 +97,10 @@ int PLAT_DirMake(const char* path) {
   return mkdir(mapped, S_IRWXU) == 0 ? 0 : -1;
 }
 
+int PLAT_DirRemove(const char* path) {
+  char mapped[4096];
+  if (!path || PLAT_MapPath(path, mapped, sizeof mapped) != 0) return -1;
+  return rmdir(mapped) == 0 ? 0 : -1;
+}
+
 char* PLAT_DirGetCwd(char* buffer, size_t size) { return getcwd(buffer, size); }
