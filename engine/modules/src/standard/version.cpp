@@ -15,6 +15,11 @@ constexpr char kLanguageNames[][16] = {"German", "English", "French"};
 
 int16_t S16(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
 
+void PutS16(uint8_t* p, int16_t value) {
+  p[0] = static_cast<uint8_t>(value);
+  p[1] = static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8);
+}
+
 // Copies a fixed-width text field that may lack its NUL.
 void CopyField(char* out, const uint8_t* field, size_t width) {
   size_t length = 0;
@@ -35,6 +40,16 @@ int16_t VERSION_Parse(VERSION* version, const uint8_t* data, uint32_t size) {
   version->patchLevel = S16(data + 52);
   version->language = S16(data + 54);
   return 0;
+}
+
+void VERSION_Build(const VERSION* version, uint8_t data[VERSION_FILE_SIZE]) {
+  std::memset(data, 0, VERSION_FILE_SIZE);
+  std::memcpy(data, version->name, strnlen(version->name, 32));
+  std::memcpy(data + 32, version->title, strnlen(version->title, 16));
+  PutS16(data + 48, version->version);
+  PutS16(data + 50, version->type);
+  PutS16(data + 52, version->patchLevel);
+  PutS16(data + 54, version->language);
 }
 
 int16_t VERSION_Load(VERSION* version, const char* fileName) {

@@ -24,6 +24,9 @@ struct VERSION {
 int16_t VERSION_Load(VERSION* version, const char* fileName);
 // Fills the object from the 56 bytes of a header. 0, or -1 when `size` is below 56.
 int16_t VERSION_Parse(VERSION* version, const uint8_t* data, uint32_t size);
+// Writes the 56 bytes of the header of `version` into `data`; the texts are zero-filled to their
+// fields (a name of 32 characters fills its field without a zero).
+void VERSION_Build(const VERSION* version, uint8_t data[VERSION_FILE_SIZE]);
 // The type's name ("Final", "Beta", "Demo"), "???" for another value.
 const char* VERSION_TypeName(int16_t type);
 // The language's name ("German", "English", "French"), "???" for another value.
