@@ -13,11 +13,14 @@ passed=0
 failed=0
 status=0
 
-# Runs one ctest preset and adds its counts to the totals.
+# Runs one ctest preset and adds its counts to the totals; further arguments name the only targets to build.
 run_preset() {
   local preset=$1
+  shift
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
   echo "== configuring and building the '$preset' preset"
-  if ! cmake --preset "$preset" >"build-$preset.log" 2>&1 || ! cmake --build --preset "$preset" -j "$jobs" >>"build-$preset.log" 2>&1; then
+  if ! cmake --preset "$preset" >"build-$preset.log" 2>&1 || ! cmake --build --preset "$preset" -j "$jobs" "${targets[@]}" >>"build-$preset.log" 2>&1; then
     tail -n 60 "build-$preset.log"
     echo "error: the '$preset' build failed (full log: build-$preset.log)" >&2
     failed=$((failed + 1))
@@ -43,8 +46,10 @@ run_preset() {
 
 run_preset dev
 run_preset asan
-if grep -q '"tsan"' CMakePresets.json && [ -n "$(grep -rl 'LABELS tsan' tests 2>/dev/null)" ]; then
-  run_preset tsan
+# ThreadSanitizer runs only the test programs labelled tsan (threads, queues, callbacks, network).
+mapfile -t tsan_targets < <(grep -rh "LABELS tsan" tests --include=CMakeLists.txt | sed -nE 's/.*engine_test\(([A-Za-z0-9_]+).*/\1/p')
+if [ ${#tsan_targets[@]} -gt 0 ]; then
+  run_preset tsan "${tsan_targets[@]}"
 fi
 
 if [ -x scripts/run-fuzz.sh ]; then
