@@ -1,5 +1,5 @@
-// The update client's main program. The update run itself comes with the client object; until then
-// the program shows its start picture and waits for Escape or a close.
+// The update client's main program: the font, the text library and the start picture, then one
+// update run of the client object, whose result becomes the program's exit code.
 #include "parcelo_client/client/src/parcelo_program.h"
 
 #include "engine/base/src/mem.h"
@@ -7,18 +7,101 @@
 #include "engine/common/src/os/timing.h"
 #include "engine/frame/src/glbctrl.h"
 #include "engine/frame/src/mainframe.h"
-#include "engine/frame/src/picscreen.h"
+#include "engine/gfx/src/gfx/gfxcolour.h"
+#include "engine/gfx/src/gfx/gfxmisc.h"
+#include "engine/gfx/src/gfx/gfxsys.h"
+#include "engine/gfx/src/txt/korfont.h"
+#include "engine/gfx/src/txt/korfontctrl.h"
+#include "engine/gfx/src/txt/txtlib.h"
+#include "parcelo_client/client/src/client.h"
 
 namespace {
 
-constexpr int16_t kStartPicture = 2;  // file table entry of "gfx\korvane.gro"
-constexpr int32_t kExitEscape = 1;
+// File table entries.
+constexpr int16_t kTextLibrary = 1;   // "parcelo.txt"
+constexpr int16_t kStartPicture = 2;  // "gfx\korvane.gro"
+constexpr int16_t kFontPairs[] = {3, 4};  // "font\font_12.bcf", "font\font_12.txt"
+constexpr KORFONT_TABLE kFonts = {1, kFontPairs};
 
 void Info(const char* text) { LOG_Write(nullptr, LOG_INFO, text); }
+void Error(const char* text) { LOG_Write(nullptr, LOG_ERROR, text); }
+
+const char* FileName(int16_t index, void* control) {
+  return static_cast<GLOBAL_CONTROL_BASE*>(control)->GetFileName(index);
+}
+
+// What the main program sets up around the client, released in reverse order.
+struct ProgramServices {
+  KORFONTCTRL_BASE* fonts = nullptr;
+  FCFLIB_TXT* texts = nullptr;
+  GFXMISC startPicture{};
+
+  ~ProgramServices() {
+    GFXMISC_Free(&startPicture);
+    delete texts;
+    delete fonts;
+  }
+
+  // Loads the fonts, the text library and the start picture and shows the picture; 0 or -1 (logged).
+  int16_t Start(GLOBAL_CONTROL_BASE* control) {
+    fonts = BL_NEW KORFONTCTRL_BASE(kFonts.count);
+    if (!fonts || !fonts->constructed || fonts->LoadFonts(&kFonts, FileName, control) != 0) return -1;
+    Info("MainProgram: FONT MANAGER ready.");
+    fonts->GetFont(0)->SetColours(GFX_Colour(GFX_WHITE), GFX_Colour(GFX_BLACK));
+    texts = BL_NEW FCFLIB_TXT();
+    if (!texts) {
+      Error("GLOBAL_CONTROL_BASE::InitText: Cannot alloc textlib.");
+      return -1;
+    }
+    const char* textFile = control->GetFileName(kTextLibrary);
+    if (!textFile || texts->LoadTexts(textFile) != 0) {
+      Error("GLOBAL_CONTROL_BASE::InitText: Cannot load textlib.");
+      return -1;
+    }
+    GFXMISC_Init(&startPicture, control->display->drawTarget);
+    const char* pictureFile = control->GetFileName(kStartPicture);
+    if (!pictureFile || GFXMISC_Load(&startPicture, pictureFile) != 0) {
+      Info("Parcelo Client: Init SCREENPICTURE failed.");
+      return -1;
+    }
+    GFXMISC_Draw(&startPicture);
+    GFXSYS_Flip(control->display, GFXSYS_FLIP_WAIT);
+    GFXSYS_CopyFrontToBack(control->display);
+    return 0;
+  }
+};
+
+// Creates the client, runs the update run and sets the exit code it ended with; 0 or -1 (logged).
+int32_t RunClient(GLOBAL_CONTROL_BASE* control, ProgramServices* services, THREAD* thread, void** globalData) {
+  const CLIENT_SERVICES lent = {services->texts, services->fonts->GetFont(0), &services->startPicture};
+  auto* client = BL_NEW CLIENT(control, &lent);
+  if (!client) {
+    Error("MainProgram: Cannot alloc CLIENT.");
+    return -1;
+  }
+  if (!client->constructed) {
+    Error("MainProgram: CLIENT init failed.");
+    delete client;
+    return -1;
+  }
+  *globalData = client;
+  int32_t status = 0;
+  if (client->Init(thread) != 0) {
+    Error("MainProgram: MAINGAME init failed.");
+    status = -1;
+  } else {
+    client->Run();
+    if (client->ExitCode() != 0) MAIN_SetExitCode(client->ExitCode());
+  }
+  client->Shutdown();
+  delete client;
+  *globalData = nullptr;
+  return status;
+}
 
 }  // namespace
 
-int32_t PARCELO_MainProgram(THREAD*) {
+int32_t PARCELO_MainProgram(THREAD* thread) {
   // The global data block holds the running client object.
   auto* globalData = static_cast<void**>(BL_GETMEM(sizeof(void*)));
   if (!globalData) return -1;
@@ -27,16 +110,11 @@ int32_t PARCELO_MainProgram(THREAD*) {
   TIMING_Seed(0);
   Info("MainProgram: Tables generated.");
 
-  GLOBAL_CONTROL_BASE* control = MAIN_Control();
-  auto* screen = BL_NEW PICTURE_SCREEN(control, control->GetFileName(kStartPicture));
-  if (!screen || !screen->constructed || !screen->HasPicture()) {
-    Info("Parcelo Client: Init SCREENPICTURE failed.");
-    delete screen;
-    BL_DebugFreeMem(globalData);
-    return -1;
+  int32_t status = -1;
+  {
+    ProgramServices services;
+    if (services.Start(MAIN_Control()) == 0) status = RunClient(MAIN_Control(), &services, thread, globalData);
   }
-  if (screen->Run() == PICTURE_ESCAPE) MAIN_SetExitCode(kExitEscape);
-  delete screen;
   BL_DebugFreeMem(globalData);
-  return 0;
+  return status;
 }

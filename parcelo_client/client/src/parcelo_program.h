@@ -4,5 +4,6 @@
 
 struct THREAD;
 
-// Shows the start picture and waits for Escape (exit code 1) or a close; 0, or -1 on failure.
+// Sets up the font, the text library and the start picture and runs one update run; its result
+// becomes the program's exit code (2 done, 1 cancelled or failed). 0, or -1 on failure.
 int32_t PARCELO_MainProgram(THREAD* thread);

@@ -1,0 +1,251 @@
+// Installing a packet: open and read its file list, check every target name, unpack and check
+// every file into the staging folder, then move the files into place (or everything back).
+#include "parcelo_client/client/src/packet_install.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/base/src/mem.h"
+#include "engine/common/src/file/filehelp.h"
+#include "engine/common/src/misc/crc.h"
+#include "engine/common/src/pack/korpack.h"
+#include "engine/common/src/pack/le32.h"
+#include "engine/extended/src/fcflib.h"
+#include "engine/platform/plat_dir.h"
+#include "engine/platform/plat_file.h"
+#include "engine/platform/plat_fsinfo.h"
+#include "engine/platform/plat_path.h"
+#include "parcelo_client/client/src/packet_names.h"
+
+namespace {
+
+constexpr size_t kPathSize = 1024;
+// Folders a target may need created: one per component of a 63-character name at most.
+constexpr int32_t kMaxNewFolders = static_cast<int32_t>(FLISTE_NAME_SIZE) / 2;
+
+// What happened to a file while being placed.
+enum PlaceState : uint8_t {
+  kBackedUp = 1,  // the file it replaces was moved into the staging folder
+  kPlaced = 2,    // the new file was moved into place
+};
+
+// True when the resolved path `real` is the folder `folder` or lies below it.
+bool IsWithin(const char* real, const char* folder) {
+  const size_t length = std::strlen(folder);
+  if (std::strncmp(real, folder, length) != 0) return false;
+  return real[length] == '\0' || real[length] == '/' || (length > 0 && folder[length - 1] == '/');
+}
+
+// A staged file: the new content (`kind` 'n') or the replaced file ('o') of file `index`.
+void StagedName(char kind, int32_t index, char* out, size_t size) {
+  std::snprintf(out, size, "%s/%c%05d", PKTINST_STAGING_FOLDER, kind, static_cast<int>(index));
+}
+
+// One installation run over one packet.
+class Installation {
+ public:
+  explicit Installation(PKTINST_REPORT* report) : report_(report) {
+    report_->fault = PKTINST_DONE;
+    report_->name[0] = '\0';
+  }
+  ~Installation();
+  Installation(const Installation&) = delete;
+  Installation& operator=(const Installation&) = delete;
+
+  PKTINST_FAULT Run(const char* packetFile);
+
+ private:
+  PKTINST_FAULT Open(const char* packetFile);
+  PKTINST_FAULT MakeStaging();
+  PKTINST_FAULT CheckTarget(int32_t index);
+  PKTINST_FAULT Stage(int32_t index);
+  PKTINST_FAULT Place(int32_t index);
+  // Moves the files 0..last back out of place and the replaced ones back in, newest first, and
+  // removes the folders made on the way.
+  void PutBack(int32_t last);
+  // Deletes whatever is left in the staging folder and the folder itself.
+  void RemoveStaging();
+  // Records the fault and the file concerned (none for a negative index).
+  PKTINST_FAULT Fail(PKTINST_FAULT fault, int32_t index);
+
+  char* Target(int32_t index) { return targets_ + static_cast<size_t>(index) * kPathSize; }
+  const FLISTE_ENTRY& Entry(int32_t index) const { return flat_->entries[index]; }
+
+  PKTINST_REPORT* report_;
+  FCFLIB_BASE* library_ = nullptr;
+  FListe* list_ = nullptr;
+  FLISTE_FLAT* flat_ = nullptr;
+  char* targets_ = nullptr;       // host path of every file
+  uint8_t* states_ = nullptr;     // PlaceState bits of every file
+  char* newFolders_ = nullptr;    // folders made while placing, in order
+  int32_t newFolderCount_ = 0;
+  int32_t newFolderCapacity_ = 0;
+  bool staging_ = false;          // the staging folder was made by this run
+  char rootReal_[kPathSize] = {};
+  char stagingReal_[kPathSize] = {};
+};
+
+Installation::~Installation() {
+  if (staging_) RemoveStaging();
+  BL_DebugFreeMem(newFolders_);
+  BL_DebugFreeMem(states_);
+  BL_DebugFreeMem(targets_);
+  FLISTE_FreeFlat(flat_);
+  delete list_;
+  delete library_;
+}
+
+PKTINST_FAULT Installation::Fail(PKTINST_FAULT fault, int32_t index) {
+  report_->fault = fault;
+  if (index >= 0) std::snprintf(report_->name, sizeof report_->name, "%s", Entry(index).name);
+  return fault;
+}
+
+PKTINST_FAULT Installation::Open(const char* packetFile) {
+  library_ = BL_NEW FCFLIB_BASE();
+  list_ = BL_NEW FListe();
+  if (!library_ || !list_) return Fail(PKTINST_NO_MEMORY, -1);
+  if (library_->Load(packetFile, FCFLIB_LOAD_RAW) != 0) return Fail(PKTINST_NOT_LOADED, -1);
+  const void* record = library_->Get(0);
+  const int64_t available = record ? library_->BytesFrom(record) : -1;
+  if (available < 0 || available > UINT32_MAX ||
+      list_->FillFromRecord(record, static_cast<uint32_t>(available)) != 0) {
+    return Fail(PKTINST_BAD_LIST, -1);
+  }
+  flat_ = list_->MakeFlat();
+  const size_t count = flat_ ? static_cast<size_t>(flat_->count) : 0;
+  if (!flat_) return Fail(PKTINST_NO_MEMORY, -1);
+  newFolderCapacity_ = static_cast<int32_t>(count) * kMaxNewFolders;
+  targets_ = static_cast<char*>(BL_GETMEM(count * kPathSize + 1));
+  states_ = static_cast<uint8_t*>(BL_GETMEM(count + 1));
+  newFolders_ = static_cast<char*>(BL_GETMEM(static_cast<size_t>(newFolderCapacity_) * kPathSize + 1));
+  if (!targets_ || !states_ || !newFolders_) return Fail(PKTINST_NO_MEMORY, -1);
+  std::memset(states_, 0, count + 1);
+  return PKTINST_DONE;
+}
+
+PKTINST_FAULT Installation::MakeStaging() {
+  if (PLAT_RealPath(".", rootReal_, sizeof rootReal_) != 0) return Fail(PKTINST_NOT_STAGED, -1);
+  if (PLAT_DirMake(PKTINST_STAGING_FOLDER) != 0) return Fail(PKTINST_NOT_STAGED, -1);
+  staging_ = true;
+  if (PLAT_RealPath(PKTINST_STAGING_FOLDER, stagingReal_, sizeof stagingReal_) != 0) {
+    return Fail(PKTINST_NOT_STAGED, -1);
+  }
+  return PKTINST_DONE;
+}
+
+PKTINST_FAULT Installation::CheckTarget(int32_t index) {
+  const char* name = Entry(index).name;
+  char* target = Target(index);
+  if (PACKETNAME_Problem(name) || PLAT_MapPath(name, target, kPathSize) != 0) return Fail(PKTINST_BAD_NAME, index);
+  // The deepest folder on the way that exists already, followed through any links, must lie inside
+  // the installation and outside the staging folder; what is missing below it is made as folders.
+  char folder[kPathSize] = ".";
+  for (const char* slash = std::strchr(target, '/'); slash; slash = std::strchr(slash + 1, '/')) {
+    char candidate[kPathSize];
+    std::snprintf(candidate, sizeof candidate, "%.*s", static_cast<int>(slash - target), target);
+    if (PLAT_PathKindOf(candidate) == PLAT_PATH_MISSING) break;
+    std::memcpy(folder, candidate, sizeof folder);
+  }
+  char real[kPathSize];
+  const bool inside = PLAT_RealPath(folder, real, sizeof real) == 0 && PLAT_PathKindOf(real) == PLAT_PATH_FOLDER &&
+                      IsWithin(real, rootReal_) && !IsWithin(real, stagingReal_);
+  const PLAT_PathKind kind = PLAT_PathKindOf(target);
+  if (!inside || kind == PLAT_PATH_FOLDER || kind == PLAT_PATH_OTHER) return Fail(PKTINST_BAD_NAME, index);
+  return PKTINST_DONE;
+}
+
+PKTINST_FAULT Installation::Stage(int32_t index) {
+  const FLISTE_ENTRY& entry = Entry(index);
+  const void* block = library_->Get(index + 1);
+  const int64_t available = block ? library_->BytesFrom(block) : -1;
+  if (available < KORPACK_HEADER_SIZE || available > UINT32_MAX) return Fail(PKTINST_NOT_UNPACKED, index);
+  // The header's length is compared first, so a damaged one cannot ask for a huge buffer.
+  const uint32_t announced = LE32_Get(static_cast<const uint8_t*>(block) + KORPACK_OFS_UNPACKED_LENGTH);
+  if (entry.size < 0 || announced != static_cast<uint32_t>(entry.size)) return Fail(PKTINST_MISMATCH, index);
+  uint32_t length = 0;
+  void* data = KORPACK_Unpack(block, static_cast<uint32_t>(available), nullptr, 0, &length);
+  if (!data) return Fail(PKTINST_NOT_UNPACKED, index);
+  PKTINST_FAULT fault = PKTINST_DONE;
+  char staged[kPathSize];
+  StagedName('n', index, staged, sizeof staged);
+  if (length != static_cast<uint32_t>(entry.size) || CRC32_Block(data, length) != entry.crc) {
+    fault = Fail(PKTINST_MISMATCH, index);
+  } else if (FILE_Save(staged, data, static_cast<int32_t>(length)) != static_cast<int32_t>(length)) {
+    fault = Fail(PKTINST_NOT_STAGED, index);
+  }
+  BL_DebugFreeMem(data);
+  return fault;
+}
+
+PKTINST_FAULT Installation::Place(int32_t index) {
+  char* target = Target(index);
+  for (char* slash = std::strchr(target, '/'); slash; slash = std::strchr(slash + 1, '/')) {
+    *slash = '\0';
+    bool made = false;
+    if (PLAT_PathKindOf(target) == PLAT_PATH_MISSING) {
+      made = newFolderCount_ < newFolderCapacity_ && PLAT_DirMake(target) == 0;
+      if (made) std::memcpy(newFolders_ + static_cast<size_t>(newFolderCount_++) * kPathSize, target, kPathSize);
+    } else {
+      made = true;
+    }
+    *slash = '/';
+    if (!made) return Fail(PKTINST_NOT_PLACED, index);
+  }
+  char staged[kPathSize];
+  if (PLAT_PathKindOf(target) != PLAT_PATH_MISSING) {
+    StagedName('o', index, staged, sizeof staged);
+    if (PLAT_FileRename(target, staged) != 0) return Fail(PKTINST_NOT_PLACED, index);
+    states_[index] |= kBackedUp;
+  }
+  StagedName('n', index, staged, sizeof staged);
+  if (PLAT_FileRename(staged, target) != 0) return Fail(PKTINST_NOT_PLACED, index);
+  states_[index] |= kPlaced;
+  return PKTINST_DONE;
+}
+
+void Installation::PutBack(int32_t last) {
+  char staged[kPathSize];
+  for (int32_t i = last; i >= 0; --i) {
+    if (states_[i] & kPlaced) {
+      StagedName('n', i, staged, sizeof staged);
+      PLAT_FileRename(Target(i), staged);
+    }
+    if (states_[i] & kBackedUp) {
+      StagedName('o', i, staged, sizeof staged);
+      PLAT_FileRename(staged, Target(i));
+    }
+    states_[i] = 0;
+  }
+  while (newFolderCount_ > 0) PLAT_DirRemove(newFolders_ + static_cast<size_t>(--newFolderCount_) * kPathSize);
+}
+
+void Installation::RemoveStaging() {
+  char staged[kPathSize];
+  for (int32_t i = 0; flat_ && i < flat_->count; ++i) {
+    StagedName('n', i, staged, sizeof staged);
+    PLAT_FileDelete(staged);
+    StagedName('o', i, staged, sizeof staged);
+    PLAT_FileDelete(staged);
+  }
+  PLAT_DirRemove(PKTINST_STAGING_FOLDER);
+  staging_ = false;
+}
+
+PKTINST_FAULT Installation::Run(const char* packetFile) {
+  PKTINST_FAULT fault = Open(packetFile);
+  if (fault == PKTINST_DONE) fault = MakeStaging();
+  for (int32_t i = 0; fault == PKTINST_DONE && i < flat_->count; ++i) fault = CheckTarget(i);
+  for (int32_t i = 0; fault == PKTINST_DONE && i < flat_->count; ++i) fault = Stage(i);
+  int32_t placing = 0;
+  for (; fault == PKTINST_DONE && placing < flat_->count; ++placing) fault = Place(placing);
+  if (fault != PKTINST_DONE && placing > 0) PutBack(placing - 1);
+  return fault;
+}
+
+}  // namespace
+
+PKTINST_FAULT PKTINST_Install(const char* packetFile, PKTINST_REPORT* report) {
+  Installation installation(report);
+  return installation.Run(packetFile);
+}

@@ -1,0 +1,51 @@
+// File names inside packets.
+#include "parcelo_client/client/src/packet_names.h"
+
+#include <cstring>
+
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// True when one component between separators is exactly `component`.
+bool HasComponent(const char* name, const char* component) {
+  const size_t length = std::strlen(component);
+  const char* start = name;
+  for (const char* at = name;; ++at) {
+    if (*at == '\0' || IsSeparator(*at)) {
+      if (static_cast<size_t>(at - start) == length && std::strncmp(start, component, length) == 0) return true;
+      if (*at == '\0') return false;
+      start = at + 1;
+    }
+  }
+}
+
+// The last component of a name.
+const char* LastComponent(const char* name) {
+  const char* last = name;
+  for (const char* at = name; *at; ++at) {
+    if (IsSeparator(*at)) last = at + 1;
+  }
+  return last;
+}
+
+bool HasControlCharacter(const char* name) {
+  for (const char* at = name; *at; ++at) {
+    const auto c = static_cast<unsigned char>(*at);
+    if (c < 0x20 || c == 0x7F) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+const char* PACKETNAME_Problem(const char* name) {
+  if (!name || name[0] == '\0') return "the name is empty";
+  if (HasControlCharacter(name)) return "the name holds a control character";
+  if (IsSeparator(name[0])) return "the name is absolute";
+  if (std::strchr(name, ':')) return "the name holds a drive letter or a colon";
+  if (HasComponent(name, "..")) return "the name holds a \"..\" component";
+  const char* last = LastComponent(name);
+  if (last[0] == '\0' || std::strcmp(last, ".") == 0) return "the name names a folder";
+  return nullptr;
+}

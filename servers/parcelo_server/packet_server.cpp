@@ -1,0 +1,90 @@
+// Answers of the packet server.
+#include "servers/parcelo_server/packet_server.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/base/src/mem.h"
+#include "engine/common/src/base/log.h"
+#include "engine/common/src/snd/le16.h"
+#include "engine/modules/src/standard/version.h"
+#include "engine/net/src/netfilename.h"
+#include "engine/net/src/netmsg.h"
+#include "engine/net/src/netplaymsg.h"
+#include "engine/net/src/netrecords.h"
+#include "parcelo_client/client/src/parcelo.h"
+
+namespace {
+
+// Writes one line about a client to the default log.
+__attribute__((format(printf, 1, 2))) void Report(const char* format, ...) {
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  LOG_Write(nullptr, LOG_INFO, text);
+}
+
+unsigned long Id(uint32_t id) { return static_cast<unsigned long>(id); }
+
+}  // namespace
+
+void PACKET_SERVER::SRV_UserLoggedOn(uint32_t id) { Report("client %lu logged on", Id(id)); }
+
+void PACKET_SERVER::SRV_UserLoggingOff(uint32_t id) { Report("client %lu logs off", Id(id)); }
+
+void PACKET_SERVER::SRV_UserRemoved(uint32_t id) { Report("client %lu removed", Id(id)); }
+
+void PACKET_SERVER::SRV_FileReceiveFailed(uint32_t, uint32_t sender, const NET_FILEVIEW* file) {
+  Report("client %lu: upload of '%s' refused", Id(sender), file->name);
+}
+
+int16_t PACKET_SERVER::Send(uint32_t client, int16_t id, const void* body, uint32_t length) {
+  uint32_t messageLength = 0;
+  uint8_t* message = NETPLAYMSG_Build(body, length, PARCELO_MODULE, id, &messageLength);
+  const int16_t result = message ? NETAPI_SendData(USR_SERVER, client, message, messageLength) : -1;
+  BL_DebugFreeMem(message);
+  return result;
+}
+
+void PACKET_SERVER::SRV_DataReceived(uint32_t, uint32_t sender, const uint8_t* data, uint32_t length) {
+  uint32_t bodyLength = 0;
+  const uint8_t* body = NETPLAYMSG_Parse(data, length, &bodyLength);
+  const int16_t module = body ? NETPLAYMSG_Module(data) : -1;
+  const int16_t id = body ? NETPLAYMSG_Id(data) : -1;
+  if (module == PARCELO_MODULE && id == PARCELO_MSG_VERSION) {
+    SendList(sender, body, bodyLength);
+  } else if (module == PARCELO_MODULE && id == PARCELO_MSG_REQUEST) {
+    SendPacket(sender, body, bodyLength);
+  } else {
+    Report("client %lu: message %d/%d ignored", Id(sender), module, id);
+  }
+}
+
+void PACKET_SERVER::SendList(uint32_t client, const uint8_t* body, uint32_t length) {
+  VERSION version;
+  const bool hasHeader = VERSION_Parse(&version, body, length) == 0;
+  uint32_t wireLength = 0;
+  uint8_t* wire = PARCELO::WritePacketList(packets_->List(), &wireLength);
+  const bool sent = wire && Send(client, PARCELO_MSG_LIST, wire, wireLength) == 0;
+  BL_DebugFreeMem(wire);
+  if (hasHeader) {
+    Report("client %lu: '%s' at patch level %d: packet list %s", Id(client), version.name, version.patchLevel,
+           sent ? "sent" : "not sent");
+  } else {
+    Report("client %lu: no version header: packet list %s", Id(client), sent ? "sent" : "not sent");
+  }
+}
+
+void PACKET_SERVER::SendPacket(uint32_t client, const uint8_t* body, uint32_t length) {
+  const int32_t number = length >= 2 ? static_cast<int16_t>(LE16_Get(body)) : -1;
+  const char* fileName = packets_->IsAvailable(number) ? packets_->FileName(number) : nullptr;
+  const bool sent = fileName && NET_IsBareFileName(fileName) && NETAPI_SendFile(USR_SERVER, client, fileName) == 0;
+  Report("client %lu: packet %d (%s) %s", Id(client), static_cast<int>(number), fileName ? fileName : "-",
+         sent ? "sent" : "refused");
+  if (sent) return;
+  uint8_t refused[2];
+  LE16_Put(refused, static_cast<uint16_t>(number));
+  Send(client, PARCELO_MSG_REFUSED, refused, sizeof refused);
+}

@@ -1,0 +1,23 @@
+// The packet server's message loop.
+#include "servers/parcelo_server/server_flow.h"
+
+#include "tools/support/tool_env.h"
+
+namespace {
+
+int16_t NetLogLine(const char* text) {
+  ToolEnv_Error(text);
+  return 0;
+}
+
+}  // namespace
+
+SERVER_FLOW::SERVER_FLOW(uint16_t port) : NETFLOW(nullptr, &NETFLOW_DEFAULTS_UPDATE), port_(port) {
+  logOutputs = LOG_OUT_CALLBACK;
+  logCallback = NetLogLine;
+}
+
+void SERVER_FLOW::GetServerDefaults(NETFLOW_SETTINGS* settings) {
+  NETFLOW::GetServerDefaults(settings);
+  settings->port = port_;
+}

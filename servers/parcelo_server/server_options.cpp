@@ -1,0 +1,39 @@
+// The command line of parcelo_server.
+#include "servers/parcelo_server/server_options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool ParsePort(const char* text, uint16_t* port) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || value < 0 || value > 65535) return false;
+  *port = static_cast<uint16_t>(value);
+  return true;
+}
+
+}  // namespace
+
+bool SERVER_ParseOptions(int argc, char** argv, SERVER_OPTIONS* options) {
+  *options = SERVER_OPTIONS{};
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+      options->help = true;
+      return true;
+    }
+    if (!value) return false;
+    if (std::strcmp(arg, "--config") == 0) {
+      options->config = value;
+    } else if (std::strcmp(arg, "--dir") == 0) {
+      options->packetDir = value;
+    } else if (std::strcmp(arg, "--port") != 0 || !ParsePort(value, &options->port)) {
+      return false;
+    }
+    ++i;
+  }
+  return options->config != nullptr;
+}
