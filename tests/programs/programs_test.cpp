@@ -36,8 +36,13 @@ const Lines kStartUp = {
     "MainProgram: Global data initialized.",
     "MainProgram: Tables generated.",
 };
+const Lines kEnd = {"MainThread exiting...", "MAIN got EXITING flag.", "MAIN: EXIT requested. Stop set."};
 const Lines kDisplayGone = {"GFXSYS: Front screen released.", "GFXSYS: DirectDraw object released.",
                             "GFXSYS: GfxSystem removed."};
+
+// A packet server that does not exist: nothing listens on port 1 of this machine.
+const std::string kNoServer = "[connect_data]\nport=1\naddress=127.0.0.1\nkey=test\nhost=127.0.0.1\n";
+const std::string kNoServerIni = "[file_ctrl]\nmedia_search=OFF\n" + kNoServer;
 
 Lines Join(std::initializer_list<Lines> parts) {
   Lines all;
@@ -63,11 +68,20 @@ size_t Count(const ProcessResult& run, const std::string& prefix) {
 
 class ProgramTest : public ::testing::Test {
  protected:
-  // An installation folder with the start picture made by grotool and the configuration file.
-  void Install(const std::filesystem::path& folder, const std::string& ini = "[file_ctrl]\nmedia_search=OFF\n") {
+  // An installation folder: the demo installation's files of the update client, the start picture
+  // made by grotool (unless `picture` is false) and the configuration file.
+  void Install(const std::filesystem::path& folder, const std::string& ini = kNoServerIni, bool picture = true) {
     std::filesystem::create_directories(folder / "gfx");
-    ProcessResult made = RunProcess(Quote(GROTOOL) + " togro " + Quote(START_PICTURE) + " gfx/korvane.gro", folder, {});
-    ASSERT_EQ(made.exitCode, 0);
+    std::filesystem::create_directories(folder / "font");
+    for (const char* name : {"parcelo.txt", "version.hdr", "smpreq.bcf", "smpreq.ini", "font/font_12.bcf",
+                             "font/font_12.txt"}) {
+      std::filesystem::copy_file(std::filesystem::path(DEMO_FOLDER) / "parcelo" / name, folder / name);
+    }
+    if (picture) {
+      ProcessResult made =
+          RunProcess(Quote(GROTOOL) + " togro " + Quote(START_PICTURE) + " gfx/korvane.gro", folder, {});
+      ASSERT_EQ(made.exitCode, 0);
+    }
     std::ofstream(folder / "parcelo.ini") << ini;
   }
   ProcessResult Run(const char* program, const std::string& script, std::map<std::string, std::string> env = {}) {
@@ -80,12 +94,18 @@ class ProgramTest : public ::testing::Test {
   Scratch scratch;
 };
 
+// True when `lines` begins with `head` and ends with `tail`.
+bool Frames(const Lines& lines, const Lines& head, const Lines& tail) {
+  return lines.size() >= head.size() + tail.size() && std::equal(head.begin(), head.end(), lines.begin()) &&
+         std::equal(tail.begin(), tail.end(), lines.end() - static_cast<std::ptrdiff_t>(tail.size()));
+}
+
 TEST_F(ProgramTest, EscapeEndsTheUpdateClientWithExitCode1InTheFixedOrder) {
   Install(scratch.path());
   ProcessResult run = Run(PARCELO_CLIENT, "frames 2\nkey escape\n");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(LogLines(run), Join({kStartUp, {"MainThread exiting...", "MAIN got EXITING flag.",
-                                            "MAIN: EXIT requested. Stop set."}, kDisplayGone}));
+  // The update run in between is the client's (its own end-to-end tests follow it).
+  EXPECT_TRUE(Frames(LogLines(run), Join({kStartUp, {"MainProgram: FONT MANAGER ready."}}), Join({kEnd, kDisplayGone})));
   // Only the objects that live until the very end are still held when the report runs: the global
   // control object, its frame list and the log.
   Lines report;
@@ -103,16 +123,19 @@ TEST_F(ProgramTest, ACloseFromTheScriptStopsTheMainThreadAndEndsWith0) {
   Install(scratch.path());
   ProcessResult run = Run(PARCELO_CLIENT, "frames 2\nclose\n");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(LogLines(run), Join({kStartUp, {"MAIN: EXIT requested. Stop set.", "MainThread exiting..."}, kDisplayGone}));
+  const Lines lines = LogLines(run);
+  EXPECT_TRUE(Frames(lines, kStartUp, kDisplayGone));
+  const auto request = std::find(lines.begin(), lines.end(), "MAIN: EXIT requested. Stop set.");
+  ASSERT_NE(request, lines.end());
+  EXPECT_NE(std::find(request, lines.end(), "MainThread exiting..."), lines.end());
 }
 
 TEST_F(ProgramTest, AMissingStartPictureEndsTheMainProgramAndClosesOnce) {
-  std::ofstream(scratch / "parcelo.ini") << "[file_ctrl]\n";
+  Install(scratch.path(), "[file_ctrl]\n", false);
   ProcessResult run = Run(PARCELO_CLIENT, "");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(LogLines(run), Join({kStartUp, {"Parcelo Client: Init SCREENPICTURE failed.", "MainThread exiting...",
-                                            "MAIN got EXITING flag.", "MAIN: EXIT requested. Stop set."},
-                                 kDisplayGone}));
+  EXPECT_EQ(LogLines(run), Join({kStartUp, {"MainProgram: FONT MANAGER ready.", "Parcelo Client: Init SCREENPICTURE failed."},
+                                 kEnd, kDisplayGone}));
 }
 
 TEST_F(ProgramTest, CancelInTheMediaBoxEndsWithoutAWindow) {
@@ -127,9 +150,11 @@ TEST_F(ProgramTest, CancelInTheMediaBoxEndsWithoutAWindow) {
 }
 
 TEST_F(ProgramTest, TheCdIsFoundOnADriveAndItsPictureShown) {
-  // The working folder has only the configuration file; the picture is on the "CD" in drive E:.
-  std::ofstream(scratch / "parcelo.ini") << "[file_ctrl]\nmedia_search=ON\n";
+  // The working folder has only the configuration file and the version header of the installation;
+  // the data files are on the "CD" in drive E:.
   Install(scratch.path() / "cd");
+  std::ofstream(scratch / "parcelo.ini") << "[file_ctrl]\nmedia_search=ON\n" << kNoServer;
+  std::filesystem::copy_file(scratch.path() / "cd" / "version.hdr", scratch.path() / "version.hdr");
   std::string shot = scratch / "shot.png";
   ProcessResult run = Run(PARCELO_CLIENT, "frames 2\nshot " + shot + "\nclose\n",
                           {{"ENGINE_MSGBOX", "cancel"}, {"ENGINE_DRIVES", "E=" + (scratch / "cd")}});
