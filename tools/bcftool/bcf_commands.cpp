@@ -1,9 +1,7 @@
 // bcftool: building, listing and extracting BCF containers through the engine's container code.
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,11 +12,10 @@
 #include "engine/extended/src/fcf_write.h"
 #include "engine/extended/src/fcflib.h"
 #include "tools/bcftool/commands.h"
+#include "tools/support/tool_args.h"
 #include "tools/support/tool_env.h"
 
 namespace {
-
-void Fail(const std::string& text) { ToolEnv_Error(text.c_str()); }
 
 // Offset and size of every entry; the size reaches to the next higher entry or the data end.
 struct EntrySpan {
@@ -42,23 +39,11 @@ std::vector<EntrySpan> Spans(const PTRARY& offsets, uint32_t dataEnd) {
 // Loads the entry table of a container; null when it cannot be read (reported).
 PTRARY* LoadTable(const char* container, uint32_t* dataEnd) {
   PTRARY* offsets = FCF_LoadBCFTable(container, dataEnd);
-  if (!offsets) Fail(std::string("cannot read the container ") + container);
+  if (!offsets) ToolEnv_Fail(std::string("cannot read the container ") + container);
   return offsets;
 }
 
 }  // namespace
-
-bool ParseIndex(const char* text, int32_t* index) {
-  char* end = nullptr;
-  errno = 0;
-  const long value = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || value < 0 || value > INT32_MAX) {
-    Fail(std::string("not an index: ") + text);
-    return false;
-  }
-  *index = static_cast<int32_t>(value);
-  return true;
-}
 
 int BcfBuild(const char* output, int fileCount, char** files) {
   std::vector<void*> blocks;
@@ -68,11 +53,11 @@ int BcfBuild(const char* output, int fileCount, char** files) {
     int32_t size = 0;
     void* block = FILE_Load(files[i], nullptr, 0, &size);
     if (!block) {
-      Fail(std::string("cannot read ") + files[i]);
+      ToolEnv_Fail(std::string("cannot read ") + files[i]);
       status = 1;
     } else if (size == 0) {
       BL_DebugFreeMem(block);
-      Fail(std::string("cannot store the empty file ") + files[i] + " as an entry");
+      ToolEnv_Fail(std::string("cannot store the empty file ") + files[i] + " as an entry");
       status = 1;
     } else {
       blocks.push_back(block);
@@ -83,7 +68,7 @@ int BcfBuild(const char* output, int fileCount, char** files) {
     uint32_t length = 0;
     void* image = FCF_BuildBCF(blocks.data(), sizes.data(), static_cast<int32_t>(blocks.size()), &length);
     if (!image || FILE_Save(output, image, static_cast<int32_t>(length)) < 0) {
-      Fail(std::string("cannot write ") + output);
+      ToolEnv_Fail(std::string("cannot write ") + output);
       status = 1;
     }
     if (image) BL_DebugFreeMem(image);
@@ -108,25 +93,23 @@ int BcfList(const char* container) {
 
 int BcfExtract(const char* container, const char* indexText, const char* output) {
   int32_t index = 0;
-  if (!ParseIndex(indexText, &index)) return 1;
+  if (!ToolArgs_ParseIndex(indexText, &index)) return 1;
   uint32_t dataEnd = 0;
   PTRARY* offsets = LoadTable(container, &dataEnd);
   if (!offsets) return 1;
   const std::vector<EntrySpan> spans = Spans(*offsets, dataEnd);
   delete offsets;
   if (index >= static_cast<int32_t>(spans.size())) {
-    Fail("the container has no entry " + std::to_string(index) + " (it has " + std::to_string(spans.size()) + ")");
-    return 1;
+    return ToolEnv_Fail("the container has no entry " + std::to_string(index) + " (it has " +
+                        std::to_string(spans.size()) + ")");
   }
   FCFLIB_BASE library;
   if (library.Load(container, FCFLIB_LOAD_RAW) != 0) {
-    Fail(std::string("cannot load the container ") + container);
-    return 1;
+    return ToolEnv_Fail(std::string("cannot load the container ") + container);
   }
   const uint32_t size = spans[static_cast<size_t>(index)].size;
   if (FILE_Save(output, library.Get(index), static_cast<int32_t>(size)) < 0) {
-    Fail(std::string("cannot write ") + output);
-    return 1;
+    return ToolEnv_Fail(std::string("cannot write ") + output);
   }
   return 0;
 }

@@ -12,6 +12,3 @@ int BcfExtract(const char* container, const char* index, const char* output);
 int TcfBuild(const char* input, const char* output);
 // Writes text `index` (counted from 0 over the TEXT tokens) of a TCF file to stdout in UTF-8.
 int TcfDump(const char* library, const char* index);
-
-// Parses a non-negative entry or text index; false (reported) when it is not one.
-bool ParseIndex(const char* text, int32_t* index);

@@ -12,11 +12,10 @@
 #include "engine/extended/src/fcf_write.h"
 #include "engine/platform/plat_charset.h"
 #include "tools/bcftool/commands.h"
+#include "tools/support/tool_args.h"
 #include "tools/support/tool_env.h"
 
 namespace {
-
-void Fail(const std::string& text) { ToolEnv_Error(text.c_str()); }
 
 // Converts one UTF-8 line to Windows-1252; false (reported with the line number) for a character
 // without a Windows-1252 form, a malformed sequence, or a '#' or '}' that a token cannot hold.
@@ -28,11 +27,11 @@ bool ToCp1252(const std::string& line, int lineNumber, std::string* out) {
     const size_t used = PLAT_Utf8ToCp1252Char(line.data() + at, line.size() - at, &code);
     const bool literalQuestionMark = used == 1 && line[at] == '?';
     if (code == '?' && !literalQuestionMark) {
-      Fail(where + "the character \"" + line.substr(at, used) + "\" has no Windows-1252 form");
+      ToolEnv_Fail(where + "the character \"" + line.substr(at, used) + "\" has no Windows-1252 form");
       return false;
     }
     if (code == '#' || code == '}') {
-      Fail(where + "a text cannot hold '" + static_cast<char>(code) + "'");
+      ToolEnv_Fail(where + "a text cannot hold '" + static_cast<char>(code) + "'");
       return false;
     }
     out->push_back(static_cast<char>(code));
@@ -58,8 +57,7 @@ bool ReadLines(const char* path, std::vector<std::string>* lines) {
 int TcfBuild(const char* input, const char* output) {
   std::vector<std::string> lines;
   if (!ReadLines(input, &lines)) {
-    Fail(std::string("cannot read ") + input);
-    return 1;
+    return ToolEnv_Fail(std::string("cannot read ") + input);
   }
   std::string library;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -69,26 +67,23 @@ int TcfBuild(const char* input, const char* output) {
     const int32_t length = FCF_WriteTextToken(token.data(), static_cast<uint32_t>(token.size()), static_cast<int32_t>(i),
                                               text.data(), static_cast<uint32_t>(text.size()));
     if (length < 0) {
-      Fail("line " + std::to_string(i + 1) + ": cannot write the text token");
-      return 1;
+      return ToolEnv_Fail("line " + std::to_string(i + 1) + ": cannot write the text token");
     }
     library.append(token.data(), static_cast<size_t>(length));
   }
   if (FILE_Save(output, library.data(), static_cast<int32_t>(library.size())) < 0) {
-    Fail(std::string("cannot write ") + output);
-    return 1;
+    return ToolEnv_Fail(std::string("cannot write ") + output);
   }
   return 0;
 }
 
 int TcfDump(const char* path, const char* indexText) {
   int32_t index = 0;
-  if (!ParseIndex(indexText, &index)) return 1;
+  if (!ToolArgs_ParseIndex(indexText, &index)) return 1;
   int32_t size = 0;
   auto* text = static_cast<char*>(FILE_Load(path, nullptr, 0, &size));
   if (!text) {
-    Fail(std::string("cannot read ") + path);
-    return 1;
+    return ToolEnv_Fail(std::string("cannot read ") + path);
   }
   FCF_TOKENLIST* tokens = FCF_ReadTokens(text, static_cast<uint32_t>(size), FCF_TEXT_TOKEN_CAPACITY);
   const FCF_TOKEN* found = nullptr;
@@ -99,10 +94,10 @@ int TcfDump(const char* path, const char* indexText) {
   }
   int status = 0;
   if (!tokens) {
-    Fail(std::string("cannot read the tokens of ") + path);
+    ToolEnv_Fail(std::string("cannot read the tokens of ") + path);
     status = 1;
   } else if (!found) {
-    Fail("the library has no text " + std::to_string(index) + " (it has " + std::to_string(textCount) + ")");
+    ToolEnv_Fail("the library has no text " + std::to_string(index) + " (it has " + std::to_string(textCount) + ")");
     status = 1;
   } else {
     const std::string value(found->value, found->valueLength);

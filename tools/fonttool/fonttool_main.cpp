@@ -8,6 +8,7 @@
 #include "tools/fonttool/font_output.h"
 #include "tools/fonttool/font_raster.h"
 #include "tools/support/tool_env.h"
+#include "tools/support/tool_main.h"
 
 namespace {
 
@@ -19,8 +20,6 @@ constexpr const char* kUsage =
     "16-bit graphic per glyph (entry 0 an outlined box shown for characters without a glyph), and\n"
     "OUT.txt, the font description with the line height and the character of every entry.\n";
 
-bool Is(const char* arg, const char* text) { return std::strcmp(arg, text) == 0; }
-
 // The base name of a path, for the description's comment line.
 std::string BaseName(const char* path) {
   const char* slash = std::strrchr(path, '/');
@@ -30,34 +29,20 @@ std::string BaseName(const char* path) {
 int Build(const char* font, const char* pixelText, const char* bcf, const char* description) {
   char* end = nullptr;
   long pixels = std::strtol(pixelText, &end, 10);
-  if (end == pixelText || *end != '\0') {
-    ToolEnv_Error((std::string("not a pixel size: ") + pixelText).c_str());
-    return 1;
-  }
+  if (end == pixelText || *end != '\0') return ToolEnv_Fail(std::string("not a pixel size: ") + pixelText);
   FONT_RASTER raster;
   std::string error;
   if (!FONT_Rasterise(font, static_cast<int32_t>(pixels), &raster, &error) ||
       !FONT_Write(raster, bcf, description, BaseName(font) + " at " + std::to_string(pixels) + " pixels", &error)) {
-    ToolEnv_Error(error.c_str());
-    return 1;
+    return ToolEnv_Fail(error);
   }
   std::printf("%s: %zu glyphs and the error glyph, line height %d\n", bcf, raster.glyphs.size(), raster.height);
   return 0;
 }
 
+// Runs the command line FONT PIXELS BCF DESCRIPTION; -1 when it is not that.
+int Run(int argc, char** argv) { return argc == 5 ? Build(argv[1], argv[2], argv[3], argv[4]) : -1; }
+
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc == 2 && (Is(argv[1], "--help") || Is(argv[1], "-h"))) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc != 5) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  if (!ToolEnv_Start("fonttool")) return 1;
-  const int status = Build(argv[1], argv[2], argv[3], argv[4]);
-  ToolEnv_End();
-  return status;
-}
+int main(int argc, char** argv) { return ToolMain_Run(argc, argv, "fonttool", kUsage, &Run); }

@@ -13,11 +13,6 @@
 
 namespace {
 
-int Fail(const std::string& text) {
-  ToolEnv_Error(text.c_str());
-  return 1;
-}
-
 // Reads "X,Y" (each -32768..32767); false when it is not that.
 bool ReadPair(const char* text, int16_t* x, int16_t* y) {
   int a = 0, b = 0;
@@ -36,7 +31,7 @@ std::vector<uint8_t> BlockOf(const char* png, const char* place, const char* ref
   PLAT_PngImage picture{};
   char reason[256] = "";
   if (PLAT_PngRead(png, &picture, reason, sizeof reason) != 0) {
-    Fail(std::string(png) + ": " + reason);
+    ToolEnv_Fail(std::string(png) + ": " + reason);
     return {};
   }
   GRO_PLACE where{};
@@ -44,13 +39,13 @@ std::vector<uint8_t> BlockOf(const char* png, const char* place, const char* ref
   std::vector<uint8_t> block;
   std::string error;
   if (place && !ReadPair(place, &where.x, &where.y)) {
-    Fail(std::string("--pos expects X,Y, not ") + place);
+    ToolEnv_Fail(std::string("--pos expects X,Y, not ") + place);
   } else if (ref && !ReadPair(ref, &where.refX, &where.refY)) {
-    Fail(std::string("--ref expects X,Y, not ") + ref);
+    ToolEnv_Fail(std::string("--ref expects X,Y, not ") + ref);
   } else {
     where.hasRef = where.hasRef || ref;
     block = GRO_FromPicture(picture, where, sixteen, &error);
-    if (block.empty()) Fail(std::string(png) + ": " + error);
+    if (block.empty()) ToolEnv_Fail(std::string(png) + ": " + error);
   }
   PLAT_PngFree(&picture);
   return block;
@@ -62,7 +57,7 @@ int GroFromPng(const char* png, const char* gro, const char* place, const char* 
   std::vector<uint8_t> block = BlockOf(png, place, ref, sixteen);
   if (block.empty()) return 1;
   if (FILE_Save(gro, block.data(), static_cast<int32_t>(block.size())) < 0) {
-    return Fail(std::string("cannot write ") + gro);
+    return ToolEnv_Fail(std::string("cannot write ") + gro);
   }
   return 0;
 }
@@ -70,17 +65,19 @@ int GroFromPng(const char* png, const char* gro, const char* place, const char* 
 int GroToPng(const char* gro, const char* png) {
   int32_t size = 0;
   auto* block = static_cast<uint8_t*>(FILE_Load(gro, nullptr, 0, &size));
-  if (!block) return Fail(std::string("cannot read ") + gro);
+  if (!block) return ToolEnv_Fail(std::string("cannot read ") + gro);
   PLAT_PngImage picture{};
   GRO_PLACE place{};
   std::string error;
   int status = 0;
   if (GRO_ToPicture(block, static_cast<uint32_t>(size), &picture, &place, &error) != 0) {
-    status = Fail(std::string(gro) + ": " + error);
+    status = ToolEnv_Fail(std::string(gro) + ": " + error);
   } else {
     std::snprintf(picture.note, sizeof picture.note, "%s", GRO_PlaceNote(place).c_str());
     char reason[256] = "";
-    if (PLAT_PngWrite(png, &picture, reason, sizeof reason) != 0) status = Fail(std::string(png) + ": " + reason);
+    if (PLAT_PngWrite(png, &picture, reason, sizeof reason) != 0) {
+      status = ToolEnv_Fail(std::string(png) + ": " + reason);
+    }
   }
   PLAT_PngFree(&picture);
   BL_DebugFreeMem(block);
@@ -88,7 +85,7 @@ int GroToPng(const char* gro, const char* png) {
 }
 
 int GroLibrary(const char* bcf, int count, char** pngs, bool sixteen) {
-  if (count < 1) return Fail("a library needs at least one PNG file");
+  if (count < 1) return ToolEnv_Fail("a library needs at least one PNG file");
   std::vector<std::vector<uint8_t>> blocks;
   for (int i = 0; i < count; ++i) {
     blocks.push_back(BlockOf(pngs[i], nullptr, nullptr, sixteen));
@@ -102,8 +99,8 @@ int GroLibrary(const char* bcf, int count, char** pngs, bool sixteen) {
   }
   uint32_t length = 0;
   void* image = FCF_BuildBCF(entries.data(), sizes.data(), count, &length);
-  if (!image) return Fail("cannot build the library");
-  int status = FILE_Save(bcf, image, static_cast<int32_t>(length)) < 0 ? Fail(std::string("cannot write ") + bcf) : 0;
+  if (!image) return ToolEnv_Fail("cannot build the library");
+  int status = FILE_Save(bcf, image, static_cast<int32_t>(length)) < 0 ? ToolEnv_Fail(std::string("cannot write ") + bcf) : 0;
   BL_DebugFreeMem(image);
   return status;
 }

@@ -1,10 +1,8 @@
 // grotool: command-line tool for the engine's graphics: PNG pictures to ".gro" graphics and graphic
 // libraries, and ".gro" graphics back to PNG.
-#include <cstdio>
-#include <cstring>
-
 #include "tools/grotool/commands.h"
-#include "tools/support/tool_env.h"
+#include "tools/support/tool_args.h"
+#include "tools/support/tool_main.h"
 
 namespace {
 
@@ -21,22 +19,20 @@ constexpr const char* kUsage =
     "Black (0, 0, 0) is the transparent colour of the engine; a dark colour that would become black\n"
     "in 16 bits is kept as the darkest non-black pixel.\n";
 
-bool Is(const char* arg, const char* text) { return std::strcmp(arg, text) == 0; }
-
 // Runs the command line's command; -1 when the command line is wrong.
 int Run(int argc, char** argv) {
   const char* command = argv[1];
-  if (Is(command, "topng") && argc == 4) return GroToPng(argv[2], argv[3]);
-  if (Is(command, "togro") && argc >= 4) {
+  if (ToolArgs_Is(command, "topng") && argc == 4) return GroToPng(argv[2], argv[3]);
+  if (ToolArgs_Is(command, "togro") && argc >= 4) {
     const char* place = nullptr;
     const char* ref = nullptr;
     bool sixteen = false;
     for (int i = 4; i < argc; ++i) {
-      if (Is(argv[i], "--pos") && i + 1 < argc) {
+      if (ToolArgs_Is(argv[i], "--pos") && i + 1 < argc) {
         place = argv[++i];
-      } else if (Is(argv[i], "--ref") && i + 1 < argc) {
+      } else if (ToolArgs_Is(argv[i], "--ref") && i + 1 < argc) {
         ref = argv[++i];
-      } else if (Is(argv[i], "--16")) {
+      } else if (ToolArgs_Is(argv[i], "--16")) {
         sixteen = true;
       } else {
         return -1;
@@ -44,8 +40,8 @@ int Run(int argc, char** argv) {
     }
     return GroFromPng(argv[2], argv[3], place, ref, sixteen);
   }
-  if (Is(command, "lib") && argc >= 4) {
-    bool sixteen = Is(argv[3], "--16");
+  if (ToolArgs_Is(command, "lib") && argc >= 4) {
+    bool sixteen = ToolArgs_Is(argv[3], "--16");
     int first = sixteen ? 4 : 3;
     return GroLibrary(argv[2], argc - first, argv + first, sixteen);
   }
@@ -54,21 +50,4 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc == 2 && (Is(argv[1], "--help") || Is(argv[1], "-h"))) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc < 2) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  if (!ToolEnv_Start("grotool")) return 1;
-  const int status = Run(argc, argv);
-  ToolEnv_End();
-  if (status < 0) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  return status;
-}
+int main(int argc, char** argv) { return ToolMain_Run(argc, argv, "grotool", kUsage, &Run); }

@@ -1,10 +1,11 @@
 // korpack: packs a file into a KORPACK block or unpacks one, reporting like the engine's console
 // routines. Exit status 0 on success, 1 when the work fails, 2 for a wrong command line.
 #include <cstdio>
-#include <cstring>
 
 #include "engine/common/src/pack/korpack.h"
+#include "tools/support/tool_args.h"
 #include "tools/support/tool_env.h"
+#include "tools/support/tool_main.h"
 
 namespace {
 
@@ -13,25 +14,17 @@ constexpr const char* kUsage =
     "       korpack unpack IN OUT   unpack the KORPACK block IN into the file OUT\n"
     "       korpack --help          show this text\n";
 
+// Runs the command line's command; -1 when the command line is wrong.
+int Run(int argc, char** argv) {
+  const bool pack = argc == 4 && ToolArgs_Is(argv[1], "pack");
+  const bool unpack = argc == 4 && ToolArgs_Is(argv[1], "unpack");
+  if (!pack && !unpack) return -1;
+  const int16_t result = pack ? KORPACK_PackFile(argv[2], argv[3]) : KORPACK_UnpackFile(argv[2], argv[3]);
+  if (result == 0) return 0;
+  std::fflush(stdout);  // the engine's progress lines come before the failure line
+  return ToolEnv_Fail(pack ? "packing failed" : "unpacking failed");
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  const bool pack = argc == 4 && std::strcmp(argv[1], "pack") == 0;
-  const bool unpack = argc == 4 && std::strcmp(argv[1], "unpack") == 0;
-  if (!pack && !unpack) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  if (!ToolEnv_Start("korpack")) return 1;
-  const int16_t result = pack ? KORPACK_PackFile(argv[2], argv[3]) : KORPACK_UnpackFile(argv[2], argv[3]);
-  std::fflush(stdout);
-  if (result != 0) {
-    ToolEnv_Error(pack ? "packing failed" : "unpacking failed");
-  }
-  ToolEnv_End();
-  return result == 0 ? 0 : 1;
-}
+int main(int argc, char** argv) { return ToolMain_Run(argc, argv, "korpack", kUsage, &Run); }

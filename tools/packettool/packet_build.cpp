@@ -10,15 +10,15 @@
 #include "engine/extended/src/fcf_write.h"
 #include "parcelo_client/filelist/fliste.h"
 #include "tools/packettool/commands.h"
-#include "tools/packettool/fail.h"
 #include "tools/packettool/packet_names.h"
+#include "tools/support/tool_env.h"
 
 namespace {
 
 // Checks that a name can be installed safely; false (reported) otherwise.
 bool CheckName(const char* name) {
   const char* problem = PacketName_Problem(name);
-  if (problem) Fail(std::string("cannot put '") + name + "' into a packet: " + problem);
+  if (problem) ToolEnv_Fail(std::string("cannot put '") + name + "' into a packet: " + problem);
   return problem == nullptr;
 }
 
@@ -29,7 +29,7 @@ bool CheckNames(const FLISTE_FLAT& files) {
     const char* name = files.entries[i].name;
     if (!CheckName(name)) return false;
     if (!seen.insert(name).second) {
-      Fail(std::string("the file '") + name + "' is named twice");
+      ToolEnv_Fail(std::string("the file '") + name + "' is named twice");
       return false;
     }
   }
@@ -41,17 +41,17 @@ bool CheckNames(const FLISTE_FLAT& files) {
 bool PackFile(const FLISTE_ENTRY& entry, KORPCKT* packed) {
   KORPCKT content;
   if (content.LoadFromFile(entry.name) != 0) {
-    Fail(std::string("cannot read ") + entry.name);
+    ToolEnv_Fail(std::string("cannot read ") + entry.name);
     return false;
   }
   if (content.GetSize() != static_cast<uint32_t>(entry.size) || content.GetChecksum() != entry.crc) {
-    Fail(std::string("the file ") + entry.name + " changed while the packet was built");
+    ToolEnv_Fail(std::string("the file ") + entry.name + " changed while the packet was built");
     return false;
   }
   uint32_t length = 0;
   void* block = KORPACK_Pack(content.GetData(), content.GetSize(), &length);
   if (!block) {
-    Fail(std::string("cannot pack ") + entry.name);
+    ToolEnv_Fail(std::string("cannot pack ") + entry.name);
     return false;
   }
   packed->Set(block, length);
@@ -62,8 +62,7 @@ bool PackFile(const FLISTE_ENTRY& entry, KORPCKT* packed) {
 int WritePacket(const FListe& list, const char* output) {
   FLISTE_FLAT* flat = list.MakeFlat();
   if (!flat) {
-    Fail("cannot copy the file list");
-    return 1;
+    return ToolEnv_Fail("cannot copy the file list");
   }
   const int32_t count = flat->count;
   std::vector<KORPCKT> entries(static_cast<size_t>(count) + 1);
@@ -87,8 +86,7 @@ int WritePacket(const FListe& list, const char* output) {
     packet.Set(image, length);
   }
   if (!packet.IsValid() || packet.SaveToFile(output) != 0) {
-    Fail(std::string("cannot write the packet ") + output);
-    return 1;
+    return ToolEnv_Fail(std::string("cannot write the packet ") + output);
   }
   std::printf("packet %s: %d files, %lu bytes\n", output, static_cast<int>(count), static_cast<unsigned long>(length));
   return 0;
@@ -101,8 +99,7 @@ int PacketBuild(const char* output, int fileCount, char** files) {
   for (int i = 0; i < fileCount; ++i) {
     if (!CheckName(files[i])) return 1;
     if (list.AddFile(files[i]) != 0) {
-      Fail(std::string("cannot add ") + files[i] + " to the file list");
-      return 1;
+      return ToolEnv_Fail(std::string("cannot add ") + files[i] + " to the file list");
     }
   }
   return WritePacket(list, output);
@@ -111,8 +108,7 @@ int PacketBuild(const char* output, int fileCount, char** files) {
 int PacketBuildFromList(const char* output, const char* listFile) {
   FListe list;
   if (list.BuildFromTextLibrary(listFile) != 0) {
-    Fail(std::string("cannot build the file list from ") + listFile);
-    return 1;
+    return ToolEnv_Fail(std::string("cannot build the file list from ") + listFile);
   }
   return WritePacket(list, output);
 }

@@ -9,8 +9,8 @@
 #include "engine/common/src/file/filehelp.h"
 #include "engine/common/src/misc/dt.h"
 #include "tools/packettool/commands.h"
-#include "tools/packettool/fail.h"
 #include "tools/packettool/packet_open.h"
+#include "tools/support/tool_env.h"
 
 namespace {
 
@@ -79,12 +79,12 @@ bool ParseLines(int argCount, char** args, std::vector<PacketLine>* lines) {
 // Checks that a text fits its field and its line; false (reported) otherwise.
 bool CheckText(const PacketLine& line, const char* what, const std::string& text, size_t maxLength) {
   if (text.size() > maxLength) {
-    Fail(std::string("the ") + what + " '" + text + "' of " + line.path + " is longer than " +
+    ToolEnv_Fail(std::string("the ") + what + " '" + text + "' of " + line.path + " is longer than " +
          std::to_string(maxLength) + " characters");
     return false;
   }
   if (text.find_first_of("\r\n") != std::string::npos) {
-    Fail(std::string("the ") + what + " of " + line.path + " holds a line break");
+    ToolEnv_Fail(std::string("the ") + what + " of " + line.path + " holds a line break");
     return false;
   }
   return true;
@@ -94,7 +94,7 @@ bool CheckText(const PacketLine& line, const char* what, const std::string& text
 // available packet readable as a packet; false (reported) otherwise.
 bool CheckLines(const std::vector<PacketLine>& lines) {
   if (lines.size() > static_cast<size_t>(kMaxPackets)) {
-    Fail("a packet list holds at most " + std::to_string(kMaxPackets) + " packets");
+    ToolEnv_Fail("a packet list holds at most " + std::to_string(kMaxPackets) + " packets");
     return false;
   }
   std::set<std::string> names;
@@ -104,7 +104,7 @@ bool CheckLines(const std::vector<PacketLine>& lines) {
       return false;
     }
     if (line.fileName.empty() || !names.insert(line.fileName).second) {
-      Fail("the packet file name '" + line.fileName + "' of " + line.path + " is empty or given twice");
+      ToolEnv_Fail("the packet file name '" + line.fileName + "' of " + line.path + " is empty or given twice");
       return false;
     }
     OpenPacket packet;
@@ -136,8 +136,7 @@ int PacketConfig(const char* output, int argCount, char** args) {
   if (!CheckLines(lines)) return 1;
   const std::string text = ConfigText(lines);
   if (FILE_Save(output, text.data(), static_cast<int32_t>(text.size())) < 0) {
-    Fail(std::string("cannot write ") + output);
-    return 1;
+    return ToolEnv_Fail(std::string("cannot write ") + output);
   }
   std::printf("config %s: %d packets\n", output, static_cast<int>(lines.size()));
   return 0;

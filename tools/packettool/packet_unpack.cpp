@@ -8,9 +8,9 @@
 #include "engine/common/src/pack/korpack.h"
 #include "engine/common/src/pack/korpckt.h"
 #include "tools/packettool/commands.h"
-#include "tools/packettool/fail.h"
 #include "tools/packettool/packet_names.h"
 #include "tools/packettool/packet_open.h"
+#include "tools/support/tool_env.h"
 
 namespace {
 
@@ -32,17 +32,17 @@ bool UnpackChecked(const OpenPacket& packet, int32_t index, KORPCKT* content) {
                    ? KORPACK_Unpack(block, static_cast<uint32_t>(available), nullptr, 0, &length)
                    : nullptr;
   if (!data) {
-    Fail("cannot unpack " + name);
+    ToolEnv_Fail("cannot unpack " + name);
     return false;
   }
   content->Set(data, length);
   if (entry.size < 0 || length != static_cast<uint32_t>(entry.size)) {
-    Fail(name + " unpacks to " + std::to_string(length) + " bytes but the file list says " +
+    ToolEnv_Fail(name + " unpacks to " + std::to_string(length) + " bytes but the file list says " +
          std::to_string(entry.size));
     return false;
   }
   if (content->GetChecksum() != entry.crc) {
-    Fail(name + " has the CRC-32 " + Hex(content->GetChecksum()) + " but the file list says " + Hex(entry.crc));
+    ToolEnv_Fail(name + " has the CRC-32 " + Hex(content->GetChecksum()) + " but the file list says " + Hex(entry.crc));
     return false;
   }
   return true;
@@ -53,7 +53,7 @@ bool CheckAll(const OpenPacket& packet) {
   const FLISTE_FLAT& files = packet.Files();
   for (int32_t i = 0; i < files.count; ++i) {
     if (const char* problem = PacketName_Problem(files.entries[i].name)) {
-      Fail(std::string("refusing to restore '") + files.entries[i].name + "': " + problem);
+      ToolEnv_Fail(std::string("refusing to restore '") + files.entries[i].name + "': " + problem);
       return false;
     }
   }
@@ -99,8 +99,7 @@ int PacketUnpack(const char* packetFile, const char* directory) {
     const std::string path = TargetPath(directory, files.entries[i].name);
     MakeFolders(directory, path);
     if (content.SaveToFile(path.c_str()) != 0) {
-      Fail("cannot write " + path);
-      return 1;
+      return ToolEnv_Fail("cannot write " + path);
     }
     std::printf("restored %s (%lu bytes)\n", files.entries[i].name, static_cast<unsigned long>(content.GetSize()));
   }

@@ -1,11 +1,11 @@
 // packettool: command-line tool for update packets.
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "engine/common/src/file/dirhelp.h"
 #include "tools/packettool/commands.h"
+#include "tools/support/tool_args.h"
 #include "tools/support/tool_env.h"
+#include "tools/support/tool_main.h"
 
 namespace {
 
@@ -25,44 +25,25 @@ constexpr const char* kUsage =
     "in: absolute names, drive letters and \"..\" are refused. The packet list names each packet by its\n"
     "file name without folders; the packet server finds the packets under these names.\n";
 
-bool Is(const char* arg, const char* command) { return std::strcmp(arg, command) == 0; }
-
-// Runs the command line's command (argv[0] is the command); -1 when the command line is wrong.
-int Run(int argc, char** argv) {
+// Runs the command (argv[0] is the command); -1 when the command line is wrong.
+int RunCommand(int argc, char** argv) {
   const char* command = argv[0];
-  if (Is(command, "build") && argc >= 3) return PacketBuild(argv[1], argc - 2, argv + 2);
-  if (Is(command, "build-list") && argc == 3) return PacketBuildFromList(argv[1], argv[2]);
-  if (Is(command, "print") && argc == 2) return PacketPrint(argv[1]);
-  if (Is(command, "config") && argc >= 3) return PacketConfig(argv[1], argc - 2, argv + 2);
-  if (Is(command, "unpack") && argc == 3) return PacketUnpack(argv[1], argv[2]);
+  if (ToolArgs_Is(command, "build") && argc >= 3) return PacketBuild(argv[1], argc - 2, argv + 2);
+  if (ToolArgs_Is(command, "build-list") && argc == 3) return PacketBuildFromList(argv[1], argv[2]);
+  if (ToolArgs_Is(command, "print") && argc == 2) return PacketPrint(argv[1]);
+  if (ToolArgs_Is(command, "config") && argc >= 3) return PacketConfig(argv[1], argc - 2, argv + 2);
+  if (ToolArgs_Is(command, "unpack") && argc == 3) return PacketUnpack(argv[1], argv[2]);
   return -1;
+}
+
+// Runs the command line: -C DIR changes to DIR before the command; -1 when the command line is wrong.
+int Run(int argc, char** argv) {
+  if (argc < 3 || !ToolArgs_Is(argv[1], "-C")) return RunCommand(argc - 1, argv + 1);
+  if (argc == 3) return -1;
+  if (DIR_ChangeDir(argv[2]) != 0) return ToolEnv_Fail(std::string("cannot change to the folder ") + argv[2]);
+  return RunCommand(argc - 3, argv + 3);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc == 2 && (Is(argv[1], "--help") || Is(argv[1], "-h"))) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  const bool changeDir = argc >= 3 && Is(argv[1], "-C");
-  const int first = changeDir ? 3 : 1;
-  if (argc <= first) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  if (!ToolEnv_Start("packettool")) return 1;
-  int status = 1;
-  if (changeDir && DIR_ChangeDir(argv[2]) != 0) {
-    ToolEnv_Error((std::string("cannot change to the folder ") + argv[2]).c_str());
-  } else {
-    status = Run(argc - first, argv + first);
-  }
-  std::fflush(stdout);
-  ToolEnv_End();
-  if (status < 0) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  return status;
-}
+int main(int argc, char** argv) { return ToolMain_Run(argc, argv, "packettool", kUsage, &Run); }

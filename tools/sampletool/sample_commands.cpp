@@ -1,9 +1,7 @@
 // sampletool: WAV files through the engine's WAV reader into sample entries and sound libraries,
 // and sample entries back through the WAV writer.
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,16 +11,15 @@
 #include "engine/extended/src/fcf_write.h"
 #include "engine/extended/src/fcflib.h"
 #include "tools/sampletool/commands.h"
+#include "tools/support/tool_args.h"
 #include "tools/support/tool_env.h"
 
 namespace {
 
-void Fail(const std::string& text) { ToolEnv_Error(text.c_str()); }
-
 // Loads a whole file into `block`; false (reported) when it cannot be read.
 bool LoadFile(const char* path, KORPCKT* block) {
   if (block->LoadFromFile(path) != 0) {
-    Fail(std::string("cannot read ") + path);
+    ToolEnv_Fail(std::string("cannot read ") + path);
     return false;
   }
   return true;
@@ -31,7 +28,7 @@ bool LoadFile(const char* path, KORPCKT* block) {
 // Writes a block as the file's new content; false (reported) when that fails.
 bool SaveFile(const char* path, const KORPCKT& block) {
   if (block.SaveToFile(path) != 0) {
-    Fail(std::string("cannot write ") + path);
+    ToolEnv_Fail(std::string("cannot write ") + path);
     return false;
   }
   return true;
@@ -43,13 +40,13 @@ bool EntryFromWav(const char* wavFile, KORPCKT* entry) {
   if (!LoadFile(wavFile, &image)) return false;
   SNDPCM_BLOCK pcm{};
   if (WAV_Parse(image.GetData(), image.GetSize(), &pcm) != 0) {
-    Fail(std::string(wavFile) + " is not a usable PCM WAV file");
+    ToolEnv_Fail(std::string(wavFile) + " is not a usable PCM WAV file");
     return false;
   }
   uint32_t length = 0;
   void* built = SNDENTRY_Build(pcm, &length);
   if (!built) {
-    Fail(std::string("cannot build the sample entry of ") + wavFile);
+    ToolEnv_Fail(std::string("cannot build the sample entry of ") + wavFile);
     return false;
   }
   entry->Set(built, length);
@@ -61,7 +58,7 @@ bool SaveWav(const SNDPCM_BLOCK& pcm, const char* output) {
   uint32_t length = 0;
   void* image = WAV_Build(pcm, &length);
   if (!image) {
-    Fail(std::string("cannot build the WAV file ") + output);
+    ToolEnv_Fail(std::string("cannot build the WAV file ") + output);
     return false;
   }
   KORPCKT block;
@@ -72,7 +69,7 @@ bool SaveWav(const SNDPCM_BLOCK& pcm, const char* output) {
 // Loads a sound library raw (every entry a pointer into its data part); false (reported) on failure.
 bool LoadLibrary(const char* path, FCFLIB_BASE* library) {
   if (library->Load(path, FCFLIB_LOAD_RAW) != 0) {
-    Fail(std::string("cannot load the sound library ") + path);
+    ToolEnv_Fail(std::string("cannot load the sound library ") + path);
     return false;
   }
   return true;
@@ -83,25 +80,11 @@ bool ReadEntry(const FCFLIB_BASE& library, int32_t index, SNDPCM_BLOCK* pcm) {
   const void* entry = library.Get(index);
   const int64_t available = entry ? library.BytesFrom(entry) : -1;
   if (available < 0 || SNDENTRY_Read(entry, static_cast<uint64_t>(available), pcm) != 0) {
-    Fail("entry " + std::to_string(index) + " is not a usable sample entry");
+    ToolEnv_Fail("entry " + std::to_string(index) + " is not a usable sample entry");
     return false;
   }
   return true;
 }
-
-// Parses a non-negative entry index; false (reported) when it is not one.
-bool ParseIndex(const char* text, int32_t* index) {
-  char* end = nullptr;
-  errno = 0;
-  const long value = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || value < 0 || value > INT32_MAX) {
-    Fail(std::string("not an index: ") + text);
-    return false;
-  }
-  *index = static_cast<int32_t>(value);
-  return true;
-}
-
 }  // namespace
 
 int SampleEntry(const char* wavFile, const char* output) {
@@ -122,8 +105,7 @@ int SampleLibrary(const char* output, int wavCount, char** wavFiles) {
   uint32_t length = 0;
   void* image = FCF_BuildBCF(data.data(), sizes.data(), static_cast<int32_t>(data.size()), &length);
   if (!image) {
-    Fail(std::string("cannot build the sound library ") + output);
-    return 1;
+    return ToolEnv_Fail(std::string("cannot build the sound library ") + output);
   }
   KORPCKT library;
   library.Set(image, length);
@@ -153,13 +135,12 @@ int SampleList(const char* libraryFile) {
 
 int SampleExtract(const char* libraryFile, const char* indexText, const char* output) {
   int32_t index = 0;
-  if (!ParseIndex(indexText, &index)) return 1;
+  if (!ToolArgs_ParseIndex(indexText, &index)) return 1;
   FCFLIB_BASE library;
   if (!LoadLibrary(libraryFile, &library)) return 1;
   if (index >= library.Size()) {
-    Fail("the sound library has no entry " + std::to_string(index) + " (it has " + std::to_string(library.Size()) +
-         ")");
-    return 1;
+    return ToolEnv_Fail("the sound library has no entry " + std::to_string(index) + " (it has " +
+                        std::to_string(library.Size()) + ")");
   }
   SNDPCM_BLOCK pcm{};
   return ReadEntry(library, index, &pcm) && SaveWav(pcm, output) ? 0 : 1;
@@ -170,8 +151,7 @@ int SampleToWav(const char* sampleFile, const char* output) {
   if (!LoadFile(sampleFile, &entry)) return 1;
   SNDPCM_BLOCK pcm{};
   if (SNDENTRY_Read(entry.GetData(), entry.GetSize(), &pcm) != 0) {
-    Fail(std::string(sampleFile) + " is not a usable sample entry");
-    return 1;
+    return ToolEnv_Fail(std::string(sampleFile) + " is not a usable sample entry");
   }
   return SaveWav(pcm, output) ? 0 : 1;
 }

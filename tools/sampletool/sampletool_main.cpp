@@ -1,9 +1,7 @@
 // sampletool: command-line tool for sample entries and sound libraries.
-#include <cstdio>
-#include <cstring>
-
 #include "tools/sampletool/commands.h"
-#include "tools/support/tool_env.h"
+#include "tools/support/tool_args.h"
+#include "tools/support/tool_main.h"
 
 namespace {
 
@@ -16,37 +14,17 @@ constexpr const char* kUsage =
     "       sampletool --help                          show this text\n"
     "WAV files must hold uncompressed PCM: 8 or 16 bits, mono or stereo, 1 to 65535 samples per second.\n";
 
-bool Is(const char* arg, const char* command) { return std::strcmp(arg, command) == 0; }
-
 // Runs the command line's command; -1 when the command line is wrong.
 int Run(int argc, char** argv) {
   const char* command = argv[1];
-  if (Is(command, "entry") && argc == 4) return SampleEntry(argv[2], argv[3]);
-  if (Is(command, "library") && argc >= 4) return SampleLibrary(argv[2], argc - 3, argv + 3);
-  if (Is(command, "list") && argc == 3) return SampleList(argv[2]);
-  if (Is(command, "extract") && argc == 5) return SampleExtract(argv[2], argv[3], argv[4]);
-  if (Is(command, "towav") && argc == 4) return SampleToWav(argv[2], argv[3]);
+  if (ToolArgs_Is(command, "entry") && argc == 4) return SampleEntry(argv[2], argv[3]);
+  if (ToolArgs_Is(command, "library") && argc >= 4) return SampleLibrary(argv[2], argc - 3, argv + 3);
+  if (ToolArgs_Is(command, "list") && argc == 3) return SampleList(argv[2]);
+  if (ToolArgs_Is(command, "extract") && argc == 5) return SampleExtract(argv[2], argv[3], argv[4]);
+  if (ToolArgs_Is(command, "towav") && argc == 4) return SampleToWav(argv[2], argv[3]);
   return -1;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc == 2 && (Is(argv[1], "--help") || Is(argv[1], "-h"))) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc < 2) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  if (!ToolEnv_Start("sampletool")) return 1;
-  const int status = Run(argc, argv);
-  std::fflush(stdout);
-  ToolEnv_End();
-  if (status < 0) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  return status;
-}
+int main(int argc, char** argv) { return ToolMain_Run(argc, argv, "sampletool", kUsage, &Run); }

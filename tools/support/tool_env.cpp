@@ -48,3 +48,8 @@ void ToolEnv_End() {
 }
 
 void ToolEnv_Error(const char* text) { std::fprintf(stderr, "%s: %s\n", g_name, text); }
+
+int ToolEnv_Fail(const std::string& reason) {
+  ToolEnv_Error(reason.c_str());
+  return 1;
+}

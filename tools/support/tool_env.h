@@ -2,6 +2,7 @@
 // error message (log and base error messages) is written to stderr, so stdout carries only the
 // tool's own output.
 #pragma once
+#include <string>
 
 // Starts the environment for the program `name` (used as the prefix of error lines); false when the
 // memory manager cannot start (reported).
@@ -12,3 +13,6 @@ void ToolEnv_End();
 
 // Writes "<name>: <text>" and a line end to stderr.
 void ToolEnv_Error(const char* text);
+
+// Reports why a command failed (as ToolEnv_Error) and returns 1, the exit status of a failed command.
+int ToolEnv_Fail(const std::string& reason);
