@@ -180,20 +180,22 @@ PKTINST_FAULT Installation::Stage(int32_t index) {
 
 PKTINST_FAULT Installation::Place(int32_t index) {
   char* target = Target(index);
+  // Files placed before may stand where this one needs a folder, or the other way round.
   for (char* slash = std::strchr(target, '/'); slash; slash = std::strchr(slash + 1, '/')) {
     *slash = '\0';
-    bool made = false;
-    if (PLAT_PathKindOf(target) == PLAT_PATH_MISSING) {
-      made = newFolderCount_ < newFolderCapacity_ && PLAT_DirMake(target) == 0;
-      if (made) std::memcpy(newFolders_ + static_cast<size_t>(newFolderCount_++) * kPathSize, target, kPathSize);
-    } else {
-      made = true;
+    const PLAT_PathKind kind = PLAT_PathKindOf(target);
+    bool ready = kind == PLAT_PATH_FOLDER || kind == PLAT_PATH_LINK;
+    if (kind == PLAT_PATH_MISSING && newFolderCount_ < newFolderCapacity_ && PLAT_DirMake(target) == 0) {
+      std::memcpy(newFolders_ + static_cast<size_t>(newFolderCount_++) * kPathSize, target, kPathSize);
+      ready = true;
     }
     *slash = '/';
-    if (!made) return Fail(PKTINST_NOT_PLACED, index);
+    if (!ready) return Fail(PKTINST_NOT_PLACED, index);
   }
+  const PLAT_PathKind kind = PLAT_PathKindOf(target);
+  if (kind == PLAT_PATH_FOLDER || kind == PLAT_PATH_OTHER) return Fail(PKTINST_NOT_PLACED, index);
   char staged[kPathSize];
-  if (PLAT_PathKindOf(target) != PLAT_PATH_MISSING) {
+  if (kind != PLAT_PATH_MISSING) {
     StagedName('o', index, staged, sizeof staged);
     if (PLAT_FileRename(target, staged) != 0) return Fail(PKTINST_NOT_PLACED, index);
     states_[index] |= kBackedUp;
