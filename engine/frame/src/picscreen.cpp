@@ -2,7 +2,7 @@
 #include "engine/frame/src/picscreen.h"
 
 #include "engine/common/src/io/ioeve.h"
-#include "engine/common/src/os/timing.h"
+#include "engine/frame/src/framepass.h"
 #include "engine/frame/src/glbctrl.h"
 #include "engine/frame/src/mainframe.h"
 #include "engine/gfx/src/gfx/gfxsys.h"
@@ -12,7 +12,6 @@ namespace {
 
 constexpr int16_t kFrameId = 0x5053;  // "PS"
 constexpr uint32_t kRedrawAll = 1;
-constexpr uint32_t kIdleSleepMs = 10;  // while inactive: a short sleep rather than a busy yield
 
 // Ends the screen's loop when Escape is released while this frame is current.
 void OnInput(void* data) {
@@ -60,18 +59,9 @@ int16_t PICTURE_SCREEN::Run() {
   Redraw();
   for (;;) {
     FrameStart();
-    if (control->TestStatus(STATUS_EXIT)) break;
-    if (control->TestStatus(STATUS_INACTIVE)) {
-      TIMING_Sleep(kIdleSleepMs);
-      continue;
-    }
-    if (control->TestStatus(STATUS_REPAINT)) {
-      control->ClearStatus(STATUS_REPAINT | STATUS_INACTIVE);
-      GFXSYS_RestoreScreens(control->display);
-      Redraw();
-    }
-    control->DispatchInputQueue();
-    Step();
+    const FRAMEPASS_RESULT pass = FRAMEPASS_Run(this, control);
+    if (pass == FRAMEPASS_EXIT) break;
+    if (pass == FRAMEPASS_IDLE) continue;
     Update();
     if (control->PRGFRAME_GetCurrentState() != 0) {
       result = control->PRGFRAME_GetCurrentState();

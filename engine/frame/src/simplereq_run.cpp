@@ -1,17 +1,15 @@
 // The simple requester's input handling and modal loop.
 #include "engine/base/src/mem.h"
 #include "engine/common/src/io/ioeve.h"
-#include "engine/common/src/os/timing.h"
+#include "engine/frame/src/framepass.h"
 #include "engine/frame/src/glbctrl.h"
 #include "engine/frame/src/simplereq.h"
 #include "engine/frame/src/winsys.h"
-#include "engine/gfx/src/gfx/gfxsys.h"
 #include "engine/gfx/src/obj/clickit.h"
 #include "engine/platform/plat_messages.h"
 
 namespace {
 
-constexpr uint32_t kIdleSleepMs = 10;
 // The state that ends the requester's frame.
 constexpr int16_t kEndState = 2;
 
@@ -54,18 +52,9 @@ int16_t SimpleReq::Run() {
   for (;;) {
     FrameStart();
     Update();
-    if (control->TestStatus(STATUS_EXIT)) break;
-    if (control->TestStatus(STATUS_INACTIVE)) {
-      TIMING_Sleep(kIdleSleepMs);
-      continue;
-    }
-    if (control->TestStatus(STATUS_REPAINT)) {
-      control->ClearStatus(STATUS_REPAINT | STATUS_INACTIVE);
-      GFXSYS_RestoreScreens(control->display);
-      Redraw();
-    }
-    control->DispatchInputQueue();
-    Step();
+    const FRAMEPASS_RESULT pass = FRAMEPASS_Run(this, control);
+    if (pass == FRAMEPASS_EXIT) break;
+    if (pass == FRAMEPASS_IDLE) continue;
     const int16_t state = control->PRGFRAME_GetCurrentState();
     if (state == 1 || state == 2) break;
     FrameWait(PRGFRAME_FPS);
