@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -188,6 +189,30 @@ TEST_F(FileCtrlTest, VersionHeaderLoadsAndFormats) {
   EXPECT_EQ(std::string(version.name), std::string(32, 'N'));
   EXPECT_EQ(std::string(version.title), std::string(16, 'N'));
   EXPECT_STREQ(VERSION_TypeName(version.type), "???");
+}
+
+TEST_F(FileCtrlTest, VersionHeaderBuildWritesTheLayoutThatParseReads) {
+  VERSION version{};
+  std::string name(32, 'N');  // fills its field without an end
+  std::copy(name.begin(), name.end(), version.name);
+  std::strcpy(version.title, "Ausgabe 1.2");
+  version.version = 0x1234;
+  version.type = 2;
+  version.patchLevel = -2;
+  version.language = 1;
+  uint8_t bytes[VERSION_FILE_SIZE];
+  std::memset(bytes, 0xEE, sizeof bytes);
+  VERSION_Build(&version, bytes);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 32), name);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes) + 32, 16), std::string("Ausgabe 1.2") + std::string(5, '\0'));
+  const uint8_t numbers[] = {0x34, 0x12, 2, 0, 0xFE, 0xFF, 1, 0};
+  EXPECT_EQ(std::memcmp(bytes + 48, numbers, sizeof numbers), 0);
+  VERSION back{};
+  ASSERT_EQ(VERSION_Parse(&back, bytes, sizeof bytes), 0);
+  EXPECT_EQ(std::string(back.name), name);
+  EXPECT_STREQ(back.title, "Ausgabe 1.2");
+  EXPECT_EQ(back.patchLevel, -2);
+  EXPECT_EQ(back.language, 1);
 }
 
 }  // namespace

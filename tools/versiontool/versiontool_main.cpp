@@ -9,7 +9,9 @@
 
 #include "engine/common/src/file/filehelp.h"
 #include "engine/modules/src/standard/version.h"
+#include "tools/support/tool_args.h"
 #include "tools/support/tool_env.h"
+#include "tools/support/tool_main.h"
 
 namespace {
 
@@ -19,8 +21,6 @@ constexpr const char* kUsage =
     "       versiontool --help\n"
     "NAME has at most 32 characters, TITLE at most 16; TYPE is final, beta or demo; LANGUAGE is\n"
     "german, english or french. PATCHLEVEL is the number of the first packet not yet installed.\n";
-
-bool Is(const char* arg, const char* word) { return std::strcmp(arg, word) == 0; }
 
 // Parses a number of -32768..32767; false when it is not one.
 bool ParseShort(const char* text, int16_t* value) {
@@ -50,8 +50,7 @@ int16_t IndexOf(const char* word, const char* (*nameOf)(int16_t)) {
 int Write(char** args) {
   VERSION version{};
   if (std::strlen(args[1]) > 32 || std::strlen(args[2]) > 16) {
-    ToolEnv_Error("the name has at most 32 characters, the title at most 16");
-    return 1;
+    return ToolEnv_Fail("the name has at most 32 characters, the title at most 16");
   }
   std::strcpy(version.name, args[1]);
   std::strcpy(version.title, args[2]);
@@ -64,18 +63,14 @@ int Write(char** args) {
   uint8_t header[VERSION_FILE_SIZE];
   VERSION_Build(&version, header);
   if (FILE_Save(args[0], header, VERSION_FILE_SIZE) != VERSION_FILE_SIZE) {
-    ToolEnv_Error((std::string("cannot write ") + args[0]).c_str());
-    return 1;
+    return ToolEnv_Fail(std::string("cannot write ") + args[0]);
   }
   return 0;
 }
 
 int Print(const char* file) {
   VERSION version;
-  if (VERSION_Load(&version, file) != 0) {
-    ToolEnv_Error((std::string("cannot read the version header ") + file).c_str());
-    return 1;
-  }
+  if (VERSION_Load(&version, file) != 0) return ToolEnv_Fail(std::string("cannot read the version header ") + file);
   char text[200];
   VERSION_Text(&version, text, sizeof text);
   std::fputs(text, stdout);
@@ -84,25 +79,11 @@ int Print(const char* file) {
 
 // Runs the command; -1 when the command line is wrong.
 int Run(int argc, char** argv) {
-  if (argc == 9 && Is(argv[1], "write")) return Write(argv + 2);
-  if (argc == 3 && Is(argv[1], "print")) return Print(argv[2]);
+  if (argc == 9 && ToolArgs_Is(argv[1], "write")) return Write(argv + 2);
+  if (argc == 3 && ToolArgs_Is(argv[1], "print")) return Print(argv[2]);
   return -1;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc == 2 && (Is(argv[1], "--help") || Is(argv[1], "-h"))) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (!ToolEnv_Start("versiontool")) return 1;
-  const int status = Run(argc, argv);
-  std::fflush(stdout);
-  ToolEnv_End();
-  if (status < 0) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  return status;
-}
+int main(int argc, char** argv) { return ToolMain_Run(argc, argv, "versiontool", kUsage, Run); }
