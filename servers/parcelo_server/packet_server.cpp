@@ -43,7 +43,8 @@ void PACKET_SERVER::SRV_FileReceiveFailed(uint32_t, uint32_t sender, const NET_F
 int16_t PACKET_SERVER::Send(uint32_t client, int16_t id, const void* body, uint32_t length) {
   uint32_t messageLength = 0;
   uint8_t* message = NETPLAYMSG_Build(body, length, PARCELO_MODULE, id, &messageLength);
-  const int16_t result = message ? NETAPI_SendData(USR_SERVER, client, message, messageLength) : -1;
+  if (!message) return -1;
+  const int16_t result = NETAPI_SendData(USR_SERVER, client, message, messageLength);
   BL_DebugFreeMem(message);
   return result;
 }
@@ -68,7 +69,7 @@ void PACKET_SERVER::SendList(uint32_t client, const uint8_t* body, uint32_t leng
   uint32_t wireLength = 0;
   uint8_t* wire = PARCELO::WritePacketList(packets_->List(), &wireLength);
   const bool sent = wire && Send(client, PARCELO_MSG_LIST, wire, wireLength) == 0;
-  BL_DebugFreeMem(wire);
+  if (wire) BL_DebugFreeMem(wire);
   if (hasHeader) {
     Report("client %lu: '%s' at patch level %d: packet list %s", Id(client), version.name, version.patchLevel,
            sent ? "sent" : "not sent");

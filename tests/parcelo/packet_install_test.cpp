@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/base/message_capture.h"
 #include "tests/common/pack/scratch_folder.h"
 #include "tests/parcelo/packet_fixture.h"
 
@@ -63,12 +64,14 @@ class PacketInstallTest : public testing::Test, public ScratchFolder {
     return tree;
   }
   // Installs `packet`, expects `fault`, and that neither the installation nor the folder beside it
-  // changed.
+  // changed, and that the installer released only what it had allocated.
   void ExpectRefused(const std::string& packet, PKTINST_FAULT fault, const std::string& name) {
     const Tree install = Snapshot("install");
     const Tree outside = Snapshot("outside");
     PKTINST_REPORT report;
+    MessageCapture messages;
     EXPECT_EQ(fault, Install(packet, &report));
+    for (const std::string& text : messages.Texts()) EXPECT_EQ(std::string::npos, text.find("FreeMem")) << text;
     EXPECT_EQ(fault, report.fault);
     EXPECT_EQ(name, report.name);
     EXPECT_EQ(install, Snapshot("install"));

@@ -76,7 +76,7 @@ int16_t CLIENT::Init(THREAD* mainThread) {
   auto* header = static_cast<uint8_t*>(FILE_Load(kVersionFile, nullptr, 0, &size));
   const bool versionRead = header && VERSION_Parse(&version_, header, static_cast<uint32_t>(size)) == 0;
   if (versionRead) std::memcpy(versionHeader_, header, sizeof versionHeader_);
-  BL_DebugFreeMem(header);
+  if (header) BL_DebugFreeMem(header);
   if (!versionRead) {
     Info("Parcelo Client: Cannot load version info.");
     return -1;
@@ -147,7 +147,6 @@ int16_t CLIENT::InitNetwork(THREAD* mainThread) {
     Info("Parcelo Client: Alloc FLOWNET failed.");
     return -1;
   }
-  flow_->api = api_;
   if (flow_->Start(api_, 2) != 0) return -1;
   Info("Parcelo Client: Netflow initialized.");
   return 0;

@@ -95,7 +95,8 @@ int16_t CLIENT::Step() {
 void CLIENT::SendVersion() {
   uint32_t length = 0;
   uint8_t* message = NETPLAYMSG_Build(versionHeader_, sizeof versionHeader_, PARCELO_MODULE, PARCELO_MSG_VERSION, &length);
-  if (message) api_->NETAPI_SendData(address_.GetOwnId(), USR_SERVER, message, length);
+  if (!message) return;
+  api_->NETAPI_SendData(address_.GetOwnId(), USR_SERVER, message, length);
   BL_DebugFreeMem(message);
 }
 
@@ -189,8 +190,10 @@ void CLIENT::RequestPacket() {
   LE16_Put(body, static_cast<uint16_t>(number));
   uint32_t length = 0;
   uint8_t* message = NETPLAYMSG_Build(body, sizeof body, PARCELO_MODULE, PARCELO_MSG_REQUEST, &length);
-  if (message) api_->NETAPI_SendData(address_.GetOwnId(), USR_SERVER, message, length);
-  BL_DebugFreeMem(message);
+  if (message) {
+    api_->NETAPI_SendData(address_.GetOwnId(), USR_SERVER, message, length);
+    BL_DebugFreeMem(message);
+  }
   char line[160];
   std::snprintf(line, sizeof line, "%s%d", CLIENT_Text(services_.texts, TEXT_REQUESTING), static_cast<int>(number));
   ShowLine(line);

@@ -87,9 +87,9 @@ class Installation {
 
 Installation::~Installation() {
   if (staging_) RemoveStaging();
-  BL_DebugFreeMem(newFolders_);
-  BL_DebugFreeMem(states_);
-  BL_DebugFreeMem(targets_);
+  for (void* block : {static_cast<void*>(newFolders_), static_cast<void*>(states_), static_cast<void*>(targets_)}) {
+    if (block) BL_DebugFreeMem(block);
+  }
   FLISTE_FreeFlat(flat_);
   delete list_;
   delete library_;
