@@ -239,4 +239,33 @@ TEST(FcfBuild, RefusesEmptyAndMissingEntries) {
   BL_DebugFreeMem(empty);
 }
 
+TEST_F(BcfTest, SavedContainerIsTheBuiltImageAndFailuresWriteNothing) {
+  LogCapture capture;
+  LogCapture::Lines().reserve(4);  // log lines must not count as blocks held below
+  struct Case {
+    std::vector<std::vector<uint8_t>> blocks;
+    std::string file;
+    int16_t status;
+    std::string logged;  // the last log line; empty for none
+  };
+  const Case cases[] = {
+      {{{'a', 'b', 'c'}, {'d'}}, "saved.bcf", 0, ""},
+      {{{'a'}, {}}, "empty.bcf", -1, "FCF_BuildBCF: Empty entry."},
+      {{{'a'}}, "no-such-folder/x.bcf", -2, "FILE_Save: BL_OpenFile failed."},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Path(c.file);
+    const uint32_t held = BlocksHeld();
+    EXPECT_EQ(c.status, FCF_SaveBCFBlocks(path.c_str(), c.blocks)) << c.file;
+    ASSERT_EQ(c.logged.empty(), LogCapture::Lines().empty()) << c.file;
+    if (!c.logged.empty()) {
+      EXPECT_EQ(c.logged, LogCapture::Lines().back());
+    }
+    LogCapture::Lines().clear();
+    EXPECT_EQ(held, BlocksHeld()) << c.file;  // the image is freed on every path
+    EXPECT_EQ(c.status == 0, Exists(c.file)) << c.file;
+  }
+  EXPECT_EQ(Read(WriteBuilt({"abc", "d"})), Read("saved.bcf"));
+}
+
 }  // namespace

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/src/mem.h"
 #include "engine/common/src/file/filehelp.h"
 #include "engine/extended/src/fcf_write.h"
 #include "engine/gfx/src/gfx/gfxcolour.h"
@@ -16,6 +15,7 @@
 #include "engine/platform/plat_display.h"
 #include "engine/platform/plat_window.h"
 #include "tests/gfx/gfx_support.h"
+#include "tests/support/grob_blocks.h"
 
 namespace {
 
@@ -158,17 +158,7 @@ TEST(DisplayErrors, KnownAndUnknownCodes) {
 
 // Writes a BCF file of the given entries.
 void WriteLibrary(const std::string& path, const std::vector<std::vector<uint8_t>>& entries) {
-  std::vector<const void*> data;
-  std::vector<uint32_t> sizes;
-  for (const auto& e : entries) {
-    data.push_back(e.data());
-    sizes.push_back(static_cast<uint32_t>(e.size()));
-  }
-  uint32_t length = 0;
-  void* image = FCF_BuildBCF(data.data(), sizes.data(), static_cast<int32_t>(entries.size()), &length);
-  ASSERT_NE(image, nullptr);
-  ASSERT_EQ(FILE_Save(path.c_str(), image, static_cast<int32_t>(length)), static_cast<int32_t>(length));
-  BL_DebugFreeMem(image);
+  ASSERT_EQ(FCF_SaveBCFBlocks(path.c_str(), entries), 0);
 }
 
 class LibraryTest : public ::testing::Test {

@@ -1,5 +1,5 @@
-// Helpers of the graphics tests: a log that collects its lines, a scratch folder, and objects
-// filled from pixel tables.
+// Helpers of the graphics tests: a log that collects its lines, a scratch folder, surfaces filled
+// from and read back as pixel tables, and a blank graphic object to draw on.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -84,8 +84,31 @@ inline std::vector<std::vector<uint16_t>> RowsOf(const PLAT_Surface* surface) {
   return rows;
 }
 
-// A 16-bit block (GROB) of the given rows at (x, y) with reference point (refX, refY).
-std::vector<uint8_t> Block16(const std::vector<std::vector<uint16_t>>& rows, int16_t x, int16_t y, int16_t refX,
-                             int16_t refY);
-// An 8-bit block of the given index rows and palette (r, g, b triples).
-std::vector<uint8_t> Block8(const std::vector<std::vector<uint8_t>>& rows, const std::vector<uint8_t>& palette);
+// A blank graphic object of its own, released at the end.
+class Canvas {
+ public:
+  Canvas(int16_t width, int16_t height) {
+    GFXOBJ16_Init(&object);
+    EXPECT_EQ(GFXOBJ16_Create(&object, 0, 0, width, height, 0), 0);
+  }
+  ~Canvas() { GFXOBJ16_Clear(&object); }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  // Pixel (x, y).
+  uint16_t At(int32_t x, int32_t y) const { return PixelOf(object.surface, x, y); }
+  // The rows as text: '.' black, '#' the given ink, 'o' any other value.
+  std::vector<std::string> Picture(uint16_t ink) const {
+    std::vector<std::string> rows;
+    for (int32_t y = 0; y < object.height; ++y) {
+      std::string row;
+      for (int32_t x = 0; x < object.width; ++x) {
+        const uint16_t pixel = At(x, y);
+        row += pixel == 0 ? '.' : pixel == ink ? '#' : 'o';
+      }
+      rows.push_back(row);
+    }
+    return rows;
+  }
+
+  GFXOBJ16 object;
+};

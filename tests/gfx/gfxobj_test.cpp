@@ -7,6 +7,7 @@
 #include "engine/gfx/src/obj/gfxobj8.h"
 #include "engine/gfx/src/obj/grob.h"
 #include "tests/gfx/gfx_support.h"
+#include "tests/support/grob_blocks.h"
 
 namespace {
 

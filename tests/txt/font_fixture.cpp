@@ -3,48 +3,28 @@
 
 #include <fstream>
 
-#include "engine/base/src/mem.h"
-#include "engine/common/src/file/filehelp.h"
 #include "engine/extended/src/fcf_write.h"
-#include "engine/gfx/src/obj/grob.h"
+#include "tests/support/grob_blocks.h"
 
 namespace {
 
+// The 16-bit block of a glyph picture: '#' the stored ink, anything else black.
 std::vector<uint8_t> GlyphBlock(const GlyphRows& rows) {
-  const auto height = static_cast<int16_t>(rows.size());
-  const auto width = static_cast<int16_t>(rows[0].size());
-  std::vector<uint8_t> block(GROB_HEADER_SIZE + static_cast<size_t>(width) * height * 2, 0);
-  GROB_HEADER header{GROB_HEADER_SIZE, GROB_FORMAT, 2, 0, 0, width, height, static_cast<int16_t>(width * 2), 0, 0,
-                     0, 0};
-  GROB_Write(block.data(), &header);
-  for (size_t y = 0; y < rows.size(); ++y) {
-    for (size_t x = 0; x < rows[y].size(); ++x) {
-      if (rows[y][x] != '#') continue;
-      size_t at = GROB_HEADER_SIZE + (y * width + x) * 2;
-      block[at] = static_cast<uint8_t>(kStoredInk);
-      block[at + 1] = static_cast<uint8_t>(kStoredInk >> 8);
-    }
+  std::vector<std::vector<uint16_t>> pixels;
+  for (const std::string& row : rows) {
+    std::vector<uint16_t> line;
+    for (char c : row) line.push_back(c == '#' ? kStoredInk : 0);
+    pixels.push_back(line);
   }
-  return block;
+  return Block16(pixels, 0, 0, 0, 0);
 }
 
 }  // namespace
 
 bool WriteGlyphLibrary(const std::string& bcf, const std::vector<GlyphRows>& glyphs) {
   std::vector<std::vector<uint8_t>> blocks;
-  std::vector<const void*> entries;
-  std::vector<uint32_t> sizes;
   for (const auto& glyph : glyphs) blocks.push_back(GlyphBlock(glyph));
-  for (const auto& block : blocks) {
-    entries.push_back(block.data());
-    sizes.push_back(static_cast<uint32_t>(block.size()));
-  }
-  uint32_t length = 0;
-  void* image = FCF_BuildBCF(entries.data(), sizes.data(), static_cast<int32_t>(blocks.size()), &length);
-  if (!image) return false;
-  bool saved = FILE_Save(bcf.c_str(), image, static_cast<int32_t>(length)) >= 0;
-  BL_DebugFreeMem(image);
-  return saved;
+  return FCF_SaveBCFBlocks(bcf.c_str(), blocks) == 0;
 }
 
 void TestFont::SetUp() {
@@ -71,17 +51,4 @@ std::string TestFont::StandardDescription() {
 
 void TestFont::LoadInto(KORFONT_BASE* font) const {
   ASSERT_EQ(font->Load(library.c_str(), Description(StandardDescription()).c_str()), 0);
-}
-
-GlyphRows Canvas::Picture(uint16_t ink) const {
-  GlyphRows rows;
-  for (int32_t y = 0; y < object.height; ++y) {
-    std::string row;
-    for (int32_t x = 0; x < object.width; ++x) {
-      uint16_t pixel = PixelOf(object.surface, x, y);
-      row += pixel == 0 ? '.' : pixel == ink ? '#' : 'o';
-    }
-    rows.push_back(row);
-  }
-  return rows;
 }

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/gfx/src/obj/gfxobj16.h"
 #include "engine/gfx/src/txt/korfont.h"
 #include "tests/gfx/gfx_support.h"
 
@@ -15,23 +14,8 @@ constexpr uint16_t kStoredInk = 0x0821;
 constexpr uint16_t kWhite = 0xFFFF;
 constexpr uint16_t kRed = 0xF800;
 
+// Glyph pictures and Canvas::Picture results: one text row per pixel row.
 using GlyphRows = std::vector<std::string>;
-
-// A blank graphic object of its own, released at the end.
-class Canvas {
- public:
-  Canvas(int16_t width, int16_t height) {
-    GFXOBJ16_Init(&object);
-    EXPECT_EQ(GFXOBJ16_Create(&object, 0, 0, width, height, 0), 0);
-  }
-  ~Canvas() { GFXOBJ16_Clear(&object); }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-  // The rows as text: '.' black, '#' the given ink, 'o' any other value.
-  std::vector<std::string> Picture(uint16_t ink) const;
-
-  GFXOBJ16 object;
-};
 
 // Writes a glyph library of the given pictures (entry i = glyphs[i]) to `bcf`; false on failure.
 bool WriteGlyphLibrary(const std::string& bcf, const std::vector<GlyphRows>& glyphs);

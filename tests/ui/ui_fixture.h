@@ -1,11 +1,10 @@
 // Helpers of the UI tests: graphic libraries of solid or patterned pieces written to a scratch
-// folder, and canvases read back as pixels.
+// folder, and a block font made of them.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "engine/gfx/src/obj/gfxobj16.h"
 #include "tests/gfx/gfx_support.h"
 
 // One library entry: a width x height picture of `colour`, with a black (transparent) top-left
@@ -26,18 +25,3 @@ constexpr uint16_t kGlyphInk = 0x0821;
 // a 2 x 12 block (the error glyph); line height 12. Returns the glyph library's path; the
 // description is the same path with ".txt" for ".bcf".
 std::string WriteBlockFont(const ScratchFolder& folder);
-
-// A blank graphic object of its own, released at the end.
-class Canvas {
- public:
-  Canvas(int16_t width, int16_t height) {
-    GFXOBJ16_Init(&object);
-    EXPECT_EQ(GFXOBJ16_Create(&object, 0, 0, width, height, 0), 0);
-  }
-  ~Canvas() { GFXOBJ16_Clear(&object); }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-  uint16_t At(int32_t x, int32_t y) const { return PixelOf(object.surface, x, y); }
-
-  GFXOBJ16 object;
-};

@@ -64,14 +64,8 @@ int BcfBuild(const char* output, int fileCount, char** files) {
       sizes.push_back(static_cast<uint32_t>(size));
     }
   }
-  if (status == 0) {
-    uint32_t length = 0;
-    void* image = FCF_BuildBCF(blocks.data(), sizes.data(), static_cast<int32_t>(blocks.size()), &length);
-    if (!image || FILE_Save(output, image, static_cast<int32_t>(length)) < 0) {
-      ToolEnv_Fail(std::string("cannot write ") + output);
-      status = 1;
-    }
-    if (image) BL_DebugFreeMem(image);
+  if (status == 0 && FCF_SaveBCF(output, blocks.data(), sizes.data(), static_cast<int32_t>(blocks.size())) != 0) {
+    status = ToolEnv_Fail(std::string("cannot write ") + output);
   }
   for (void* block : blocks) BL_DebugFreeMem(block);
   return status;

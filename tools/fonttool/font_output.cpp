@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/base/src/mem.h"
 #include "engine/common/src/file/filehelp.h"
 #include "engine/extended/src/fcf_write.h"
 #include "engine/gfx/src/gfx/gfxcolour.h"
@@ -37,22 +36,10 @@ bool WriteLibrary(const FONT_RASTER& raster, const char* bcf, std::string* error
   std::vector<std::vector<uint8_t>> blocks;
   blocks.push_back(GlyphBlock(raster.error, raster.height));
   for (const FONT_GLYPH& glyph : raster.glyphs) blocks.push_back(GlyphBlock(glyph, raster.height));
-  std::vector<const void*> entries;
-  std::vector<uint32_t> sizes;
-  for (const auto& block : blocks) {
-    entries.push_back(block.data());
-    sizes.push_back(static_cast<uint32_t>(block.size()));
-  }
-  uint32_t length = 0;
-  void* image = FCF_BuildBCF(entries.data(), sizes.data(), static_cast<int32_t>(blocks.size()), &length);
-  if (!image) {
-    *error = "cannot build the glyph library";
-    return false;
-  }
-  bool saved = FILE_Save(bcf, image, static_cast<int32_t>(length)) >= 0;
-  BL_DebugFreeMem(image);
-  if (!saved) *error = std::string("cannot write ") + bcf;
-  return saved;
+  const int16_t saved = FCF_SaveBCFBlocks(bcf, blocks);
+  if (saved == -1) *error = "cannot build the glyph library";
+  if (saved == -2) *error = std::string("cannot write ") + bcf;
+  return saved == 0;
 }
 
 bool WriteDescription(const FONT_RASTER& raster, const char* path, const std::string& origin, std::string* error) {

@@ -91,16 +91,8 @@ int GroLibrary(const char* bcf, int count, char** pngs, bool sixteen) {
     blocks.push_back(BlockOf(pngs[i], nullptr, nullptr, sixteen));
     if (blocks.back().empty()) return 1;
   }
-  std::vector<const void*> entries;
-  std::vector<uint32_t> sizes;
-  for (const auto& block : blocks) {
-    entries.push_back(block.data());
-    sizes.push_back(static_cast<uint32_t>(block.size()));
-  }
-  uint32_t length = 0;
-  void* image = FCF_BuildBCF(entries.data(), sizes.data(), count, &length);
-  if (!image) return ToolEnv_Fail("cannot build the library");
-  int status = FILE_Save(bcf, image, static_cast<int32_t>(length)) < 0 ? ToolEnv_Fail(std::string("cannot write ") + bcf) : 0;
-  BL_DebugFreeMem(image);
-  return status;
+  const int16_t saved = FCF_SaveBCFBlocks(bcf, blocks);
+  if (saved == -1) return ToolEnv_Fail("cannot build the library");
+  if (saved == -2) return ToolEnv_Fail(std::string("cannot write ") + bcf);
+  return 0;
 }

@@ -102,14 +102,10 @@ int SampleLibrary(const char* output, int wavCount, char** wavFiles) {
     data.push_back(entry.GetData());
     sizes.push_back(entry.GetSize());
   }
-  uint32_t length = 0;
-  void* image = FCF_BuildBCF(data.data(), sizes.data(), static_cast<int32_t>(data.size()), &length);
-  if (!image) {
-    return ToolEnv_Fail(std::string("cannot build the sound library ") + output);
-  }
-  KORPCKT library;
-  library.Set(image, length);
-  return SaveFile(output, library) ? 0 : 1;
+  const int16_t saved = FCF_SaveBCF(output, data.data(), sizes.data(), static_cast<int32_t>(data.size()));
+  if (saved == -1) return ToolEnv_Fail(std::string("cannot build the sound library ") + output);
+  if (saved == -2) return ToolEnv_Fail(std::string("cannot write ") + output);
+  return 0;
 }
 
 int SampleList(const char* libraryFile) {

@@ -6,6 +6,7 @@
 
 #include "engine/base/src/mem.h"
 #include "engine/common/src/base/log.h"
+#include "engine/common/src/file/filehelp.h"
 #include "engine/common/src/pack/le32.h"
 
 namespace {
@@ -50,6 +51,25 @@ void* FCF_BuildBCF(const void* const* entries, const uint32_t* sizes, int32_t co
   }
   *length = static_cast<uint32_t>(total);
   return image;
+}
+
+int16_t FCF_SaveBCF(const char* path, const void* const* entries, const uint32_t* sizes, int32_t count) {
+  uint32_t length = 0;
+  void* image = FCF_BuildBCF(entries, sizes, count, &length);
+  if (!image) return -1;
+  const int32_t written = FILE_Save(path, image, static_cast<int32_t>(length));
+  BL_DebugFreeMem(image);
+  return written == static_cast<int32_t>(length) ? 0 : -2;
+}
+
+int16_t FCF_SaveBCFBlocks(const char* path, const std::vector<std::vector<uint8_t>>& blocks) {
+  std::vector<const void*> entries;
+  std::vector<uint32_t> sizes;
+  for (const std::vector<uint8_t>& block : blocks) {
+    entries.push_back(block.data());
+    sizes.push_back(static_cast<uint32_t>(block.size()));
+  }
+  return FCF_SaveBCF(path, entries.data(), sizes.data(), static_cast<int32_t>(blocks.size()));
 }
 
 int32_t FCF_WriteTextToken(char* out, uint32_t capacity, int32_t number, const char* text, uint32_t textLength) {

@@ -1,5 +1,5 @@
-// Block builders of the graphics tests.
-#include "tests/gfx/gfx_support.h"
+// Graphic blocks built from pixel tables.
+#include "tests/support/grob_blocks.h"
 
 #include <cstring>
 
