@@ -8,16 +8,16 @@
 #include "engine/common/src/pack/korpack.h"
 #include "engine/common/src/pack/korpckt.h"
 #include "engine/extended/src/fcf_write.h"
+#include "parcelo_client/client/src/packet_names.h"
 #include "parcelo_client/filelist/fliste.h"
 #include "tools/packettool/commands.h"
-#include "tools/packettool/packet_names.h"
 #include "tools/support/tool_env.h"
 
 namespace {
 
 // Checks that a name can be installed safely; false (reported) otherwise.
 bool CheckName(const char* name) {
-  const char* problem = PacketName_Problem(name);
+  const char* problem = PACKETNAME_Problem(name);
   if (problem) ToolEnv_Fail(std::string("cannot put '") + name + "' into a packet: " + problem);
   return problem == nullptr;
 }

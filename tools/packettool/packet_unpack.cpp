@@ -7,8 +7,8 @@
 #include "engine/common/src/file/dirhelp.h"
 #include "engine/common/src/pack/korpack.h"
 #include "engine/common/src/pack/korpckt.h"
+#include "parcelo_client/client/src/packet_names.h"
 #include "tools/packettool/commands.h"
-#include "tools/packettool/packet_names.h"
 #include "tools/packettool/packet_open.h"
 #include "tools/support/tool_env.h"
 
@@ -52,7 +52,7 @@ bool UnpackChecked(const OpenPacket& packet, int32_t index, KORPCKT* content) {
 bool CheckAll(const OpenPacket& packet) {
   const FLISTE_FLAT& files = packet.Files();
   for (int32_t i = 0; i < files.count; ++i) {
-    if (const char* problem = PacketName_Problem(files.entries[i].name)) {
+    if (const char* problem = PACKETNAME_Problem(files.entries[i].name)) {
       ToolEnv_Fail(std::string("refusing to restore '") + files.entries[i].name + "': " + problem);
       return false;
     }

@@ -46,6 +46,7 @@ const char* PACKETNAME_Problem(const char* name) {
   if (std::strchr(name, ':')) return "the name holds a drive letter or a colon";
   if (HasComponent(name, "..")) return "the name holds a \"..\" component";
   const char* last = LastComponent(name);
-  if (last[0] == '\0' || std::strcmp(last, ".") == 0) return "the name names a folder";
+  if (last[0] == '\0') return "the name ends in a separator and names a folder";
+  if (std::strcmp(last, ".") == 0) return "the name ends in \".\" and names a folder";
   return nullptr;
 }
