@@ -1,11 +1,78 @@
 #!/usr/bin/env bash
-# The main job: builds the project and runs what exists so far.
+# The main job: builds the project with its demo installation and demo packets, starts the packet
+# server parcelo_server on 127.0.0.1, runs the update client parcelo_client in a fresh copy of the
+# demo installation (in a window when a display is available, else headless with the requester
+# answered "yes" by an input script), stops the server, and prints the client's exit code (2 for a
+# completed update) and what the update installed.
+# Environment: JOBS (default 2), CLIENT_TIMEOUT in seconds (default 300), MAIN_BUILD_DIR (default
+# build/main).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh main
-echo "== configuring and building (RelWithDebInfo)"
-cmake --preset dev -B build/main -DENGINE_BUILD_TESTS=OFF -DENGINE_BUILD_BENCH=OFF >build-main.log 2>&1 || { tail -n 40 build-main.log; exit 1; }
-cmake --build build/main -j "${JOBS:-2}" >>build-main.log 2>&1 || { tail -n 40 build-main.log; exit 1; }
-echo "== built: $(find build/main -maxdepth 3 -name '*.a' | wc -l) engine libraries"
-ls build/main/engine/*/*.a 2>/dev/null | sed 's/^/   /'
+build=${MAIN_BUILD_DIR:-build/main}
+echo "== configuring and building (RelWithDebInfo) with the demo installation and packets"
+cmake --preset dev -B "$build" -DENGINE_BUILD_TESTS=OFF -DENGINE_BUILD_BENCH=OFF >build-main.log 2>&1 ||
+  { tail -n 40 build-main.log; exit 1; }
+cmake --build "$build" -j "${JOBS:-2}" >>build-main.log 2>&1 || { tail -n 40 build-main.log; exit 1; }
+
+run=$build/demo-run
+rm -rf "$run"
+mkdir -p "$run"
+cp -r "$build/demo/parcelo" "$run/install"
+cp -r "$build/demo/server" "$run/server"
+echo "== demo installation: $run/install ($("$build/tools/versiontool/versiontool" print "$run/install/version.hdr" | sed -n 2p))"
+
+echo "== starting parcelo_server on 127.0.0.1 (log: $run/server.log)"
+# A free port is chosen by the system; the server ends by itself after an hour at the latest.
+( timeout -s TERM 3600 "$build/servers/parcelo_server/parcelo_server" --config "$run/server/packets.ini" --port 0 \
+    2>"$run/server.log" & echo $! >"$run/server.pid"; wait $!; echo $? >"$run/server.rc" ) >/dev/null 2>&1 &
+port=""
+for _ in $(seq 1 100); do
+  port=$(sed -n 's/^parcelo_server: listening on port \([0-9]*\) .*/\1/p' "$run/server.log" 2>/dev/null || true)
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+if [ -z "$port" ]; then
+  echo "error: parcelo_server did not start:" >&2
+  cat "$run/server.log" >&2 || true
+  exit 1
+fi
+stop_server() {
+  kill -TERM "$(cat "$run/server.pid")" 2>/dev/null || true
+  for _ in $(seq 1 100); do [ -s "$run/server.rc" ] && break; sleep 0.1; done
+}
+trap stop_server EXIT
+echo "   listening on port $port"
+sed -i "s/^port=.*/port=$port/" "$run/install/parcelo.ini"
+
+# Headless, the script clicks the requester's "yes" button every 100 ms: clicks before the requester
+# shows go nowhere, and once it is answered the client ignores the rest.
+for _ in $(seq 1 600); do printf 'click 226 316\nwait 100\n'; done >"$run/answer-yes.txt"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "== running parcelo_client in a window (answer the requester with OK)"
+  export ENGINE_FULLSCREEN=${ENGINE_FULLSCREEN:-0}
+else
+  echo "== running parcelo_client headless (no display); the requester is answered yes"
+  export ENGINE_VIDEO=headless
+fi
+status=0
+(cd "$run/install" && ENGINE_INPUT="$PWD/../answer-yes.txt" timeout "${CLIENT_TIMEOUT:-300}" \
+  "$OLDPWD/$build/parcelo_client/client/parcelo_client") || status=$?
+
+stop_server
+trap - EXIT
+echo "== parcelo_client exit code: $status"
+echo "== installed by the update (compared with the demo installation):"
+changes=$(diff -rq "$build/demo/parcelo" "$run/install" |
+  grep -v -e 'NETAPI.TXT' -e 'NETLOG.TXT' -e 'USERLOG.TXT' -e 'parcelo.ini' || true)
+if [ -z "$changes" ]; then
+  echo "   nothing"
+else
+  echo "$changes" | sed -e "s|^Files $build/demo/parcelo/\(.*\) and .* differ$|   changed: \1|" \
+                        -e "s|^Only in $run/install: |   new:     |" -e "s|^Only in $run/install/\(.*\): |   new:     \1/|"
+fi
+echo "   now: $("$build/tools/versiontool/versiontool" print "$run/install/version.hdr" | tr '\n' ' ')"
+echo "== server log (last lines):"
+grep '^parcelo_server: client ' "$run/server.log" | tail -n 12 | sed 's/^/   /'
+[ "$status" -eq 2 ]
