@@ -120,6 +120,13 @@ TEST_F(PacketServerTest, OtherMessagesAreIgnoredAndUploadsRefused) {
   EXPECT_TRUE(server_->Logged("parcelo_server: client 1: upload of 'upload.bcf' refused"));
 }
 
+TEST_F(PacketServerTest, AnInterruptEndsTheServerCleanly) {
+  StartServer();
+  EXPECT_EQ(0, server_->Stop("INT"));
+  EXPECT_TRUE(server_->Logged("parcelo_server: stopping"));
+  EXPECT_TRUE(server_->Logged("parcelo_server: Net Driver: REMOVED !"));
+}
+
 // The server's command line, run without a network.
 class ServerCommandLine : public e2e::UpdateTest {
  protected:

@@ -58,10 +58,10 @@ Server::~Server() {
   if (running_) Stop();
 }
 
-int Server::Stop() {
+int Server::Stop(const char* signal) {
   if (!running_) return -1;
   running_ = false;
-  std::system(("kill -TERM " + pid_ + " 2>/dev/null").c_str());
+  std::system(("kill -" + std::string(signal) + " " + pid_ + " 2>/dev/null").c_str());
   for (int i = 0; i < kWaitSteps && Alive(pid_); ++i) std::this_thread::sleep_for(kWaitStep);
   // The subshell writes the status right after the server's end.
   int status = -1;

@@ -35,8 +35,9 @@ class Server {
   Server& operator=(const Server&) = delete;
 
   uint16_t Port() const { return port_; }
-  // Asks the server to stop (SIGTERM) and waits for its end; its exit status (-1 when it did not end).
-  int Stop();
+  // Asks the server to stop with `signal` (TERM or INT) and waits for its end; its exit status (-1
+  // when it did not end).
+  int Stop(const char* signal = "TERM");
   // The server's log so far.
   Lines Log() const;
   // 1 when a log line equals `text`.
