@@ -33,6 +33,30 @@ void DropConnection(NET_CONNECTION* connection) {
   delete connection;
 }
 
+// Reports the thread's last socket error, then drops the record; null.
+NET_CONNECTION* DropOnSocketError(NET_CONNECTION* connection, LOG* log) {
+  ReportSocketError(log);
+  DropConnection(connection);
+  return nullptr;
+}
+
+// Logs `text` at 16, then drops the record; null.
+NET_CONNECTION* DropWithMessage(NET_CONNECTION* connection, LOG* log, const char* text) {
+  Report(log, text);
+  DropConnection(connection);
+  return nullptr;
+}
+
+// A new record with a new stream socket; null when memory runs out or the socket cannot be made
+// (the socket error reported).
+NET_CONNECTION* NewStreamConnection(LOG* log) {
+  NET_CONNECTION* connection = NewConnection();
+  if (!connection) return nullptr;
+  connection->socket = PLAT_SocketCreateStream();
+  if (connection->socket == PLAT_NO_SOCKET) return DropOnSocketError(connection, log);
+  return connection;
+}
+
 int32_t Smaller(int32_t a, int32_t b) { return a < b ? a : b; }
 }  // namespace
 
@@ -58,28 +82,16 @@ void NET_Cleanup(NET_SERVICE* service) {
 }
 
 NET_CONNECTION* NET_Connect(uint16_t port, uint8_t a, uint8_t b, uint8_t c, uint8_t d, int32_t timeoutMs, LOG* log) {
-  NET_CONNECTION* connection = NewConnection();
+  NET_CONNECTION* connection = NewStreamConnection(log);
   if (!connection) return nullptr;
-  connection->socket = PLAT_SocketCreateStream();
-  if (connection->socket == PLAT_NO_SOCKET) {
-    ReportSocketError(log);
-    DropConnection(connection);
-    return nullptr;
-  }
   connection->peer.family = PLAT_AF_INET;
   connection->peer.port = PLAT_HostToNet16(port);
   const uint8_t bytes[4] = {a, b, c, d};
   std::memcpy(connection->peer.address, bytes, 4);
-  if (PLAT_SocketConnect(connection->socket, &connection->peer) != 0) {
-    ReportSocketError(log);
-    DropConnection(connection);
-    return nullptr;
-  }
+  if (PLAT_SocketConnect(connection->socket, &connection->peer) != 0) return DropOnSocketError(connection, log);
   const uint32_t wait = timeoutMs > 0 ? static_cast<uint32_t>(timeoutMs) : 0;
   if (PLAT_SocketWait(connection->socket, PLAT_WAIT_READ | PLAT_WAIT_WRITE, wait) == 0) {
-    Report(log, "NET_Connect: Select failed.");
-    DropConnection(connection);
-    return nullptr;
+    return DropWithMessage(connection, log, "NET_Connect: Select failed.");
   }
   return connection;
 }
@@ -95,27 +107,15 @@ void NET_Close(NET_CONNECTION* connection) {
 }
 
 NET_CONNECTION* NET_Listen(uint16_t port, LOG* log) {
-  NET_CONNECTION* connection = NewConnection();
+  NET_CONNECTION* connection = NewStreamConnection(log);
   if (!connection) return nullptr;
-  connection->socket = PLAT_SocketCreateStream();
-  if (connection->socket == PLAT_NO_SOCKET) {
-    ReportSocketError(log);
-    DropConnection(connection);
-    return nullptr;
-  }
   PLAT_SockAddrIn local{};
   local.family = PLAT_AF_INET;
   local.port = PLAT_HostToNet16(port);
   if (PLAT_SocketBind(connection->socket, &local) != 0) {
-    Report(log, "NET_Init: Bind failed !");
-    DropConnection(connection);
-    return nullptr;
+    return DropWithMessage(connection, log, "NET_Init: Bind failed !");
   }
-  if (PLAT_SocketListen(connection->socket, kListenBacklog) != 0) {
-    ReportSocketError(log);
-    DropConnection(connection);
-    return nullptr;
-  }
+  if (PLAT_SocketListen(connection->socket, kListenBacklog) != 0) return DropOnSocketError(connection, log);
   return connection;
 }
 
