@@ -66,6 +66,14 @@ uint32_t CompleteFlags(uint32_t flags) {
   return flags;
 }
 
+// Sets `bits` in one of the log's bit words under its mutex; the word's new value.
+uint32_t AddBits(LOG* log, uint32_t LOG::*word, uint32_t bits) {
+  MUTX_Lock(log->mutex, 1);
+  const uint32_t value = log->*word |= bits;
+  MUTX_Unlock(log->mutex);
+  return value;
+}
+
 }  // namespace
 
 LOG* LOG_Create(uint32_t flags, uint32_t outputs, const char* fileName) {
@@ -150,21 +158,9 @@ int16_t LOG_Write(LOG* log, uint32_t level, const char* text) {
 
 int16_t LOG_WritePlain(LOG* log, const char* text) { return LOG_WriteCat(log, LOG_PLAIN, LOG_ALL_CATEGORIES, text); }
 
-uint32_t LOG_AddFlags(LOG* log, uint32_t bits) {
-  if (!log) return 0;
-  MUTX_Lock(log->mutex, 1);
-  uint32_t flags = log->flags |= bits;
-  MUTX_Unlock(log->mutex);
-  return flags;
-}
+uint32_t LOG_AddFlags(LOG* log, uint32_t bits) { return log ? AddBits(log, &LOG::flags, bits) : 0; }
 
-uint32_t LOG_AddCategories(LOG* log, uint32_t bits) {
-  if (!log) return 0;
-  MUTX_Lock(log->mutex, 1);
-  uint32_t mask = log->categoryMask |= bits;
-  MUTX_Unlock(log->mutex);
-  return mask;
-}
+uint32_t LOG_AddCategories(LOG* log, uint32_t bits) { return log ? AddBits(log, &LOG::categoryMask, bits) : 0; }
 
 void LOG_SetCallback(LOG* log, LOG_CALLBACK callback) {
   if (!log) return;
