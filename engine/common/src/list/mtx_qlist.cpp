@@ -48,11 +48,8 @@ void* MTX_QLIST_Get(MTX_QLIST* list, uint32_t* size) {
   if (!guard.Held()) return nullptr;
   QLIST_NODE* node = QNODE_TakeHead(&list->head, &list->tail);
   if (!node) return nullptr;
-  void* data = node->data;
-  if (size) *size = node->size;
   --list->count;
-  QNODE_Free(node);
-  return data;
+  return QNODE_Release(node, size);
 }
 
 int32_t MTX_QLIST_Count(MTX_QLIST* list) {

@@ -31,11 +31,8 @@ void* QLIST_Get(QLIST* list, uint32_t* size) {
   QLIST_NODE* node = QNODE_TakeHead(&list->head, &list->tail);
   list->cursor = list->head;
   if (!node) return nullptr;
-  void* data = node->data;
-  if (size) *size = node->size;
   --list->count;
-  QNODE_Free(node);
-  return data;
+  return QNODE_Release(node, size);
 }
 
 int32_t QLIST_Count(const QLIST* list) { return list ? list->count : 0; }

@@ -53,6 +53,13 @@ QLIST_NODE* QNODE_FindData(QLIST_NODE* head, const void* data) {
 
 void QNODE_Free(QLIST_NODE* node) { BL_DebugFreeMem(node); }
 
+void* QNODE_Release(QLIST_NODE* node, uint32_t* size) {
+  void* data = node->data;
+  if (size) *size = node->size;
+  QNODE_Free(node);
+  return data;
+}
+
 void QNODE_FreeChain(QLIST_NODE* head, bool freeData) {
   while (head) {
     QLIST_NODE* next = head->next;

@@ -19,5 +19,7 @@ int16_t QNODE_Unlink(QLIST_NODE** head, QLIST_NODE** tail, QLIST_NODE* node);
 QLIST_NODE* QNODE_FindData(QLIST_NODE* head, const void* data);
 // Frees one unlinked node (not its data).
 void QNODE_Free(QLIST_NODE* node);
+// Frees a node taken off its chain and returns its data, its size in *size (when given).
+void* QNODE_Release(QLIST_NODE* node, uint32_t* size);
 // Frees every node from `head` on, and with `freeData` each node's data through the memory manager.
 void QNODE_FreeChain(QLIST_NODE* head, bool freeData);
