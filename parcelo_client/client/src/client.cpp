@@ -279,7 +279,7 @@ void CLIENT::ShowText(int32_t number) { AppendLine(CLIENT_Text(services_.texts, 
 void CLIENT::ShowLine(const char* line) { AppendLine(line, 1); }
 
 int16_t CLIENT::Connect() {
-  if (connection_ != CLIENT_NOT_CONNECTED) {
+  if (connection_ != CLIENT_CONN_NONE) {
     ShowText(TEXT_ALREADY_CONNECTED);
     return 0;
   }
@@ -315,7 +315,7 @@ int16_t CLIENT::Connect() {
     ShowText(TEXT_NO_CONNECTION);
     return -1;
   }
-  connection_ = CLIENT_LOGON_SENT;
+  connection_ = CLIENT_CONN_LOGON_SENT;
   neededCount_ = 0;
   next_ = 0;
   return 0;
@@ -323,14 +323,14 @@ int16_t CLIENT::Connect() {
 
 void CLIENT::OnLogonAccepted(uint32_t id) {
   ShowText(TEXT_LOGON_ACCEPTED);
-  connection_ = CLIENT_LOGGED_ON_NOW;
+  connection_ = CLIENT_CONN_LOGGED_ON;
   address_.SetOwnId(id);
   state_ = CLIENT_LOGGED_ON;
 }
 
 void CLIENT::OnLogoffAccepted(uint32_t) {
   ShowText(TEXT_LOGOFF_ACCEPTED);
-  connection_ = CLIENT_NOT_CONNECTED;
+  connection_ = CLIENT_CONN_NONE;
   if (state_ == CLIENT_WAIT_LOGOFF) state_ = CLIENT_INSTALL;
 }
 
@@ -340,5 +340,5 @@ void CLIENT::OnConnectionClosed() {
   ShowText(TEXT_CONNECTION_CLOSED);
   // The kernel frees the user with its connection.
   user_ = nullptr;
-  connection_ = CLIENT_NOT_CONNECTED;
+  connection_ = CLIENT_CONN_NONE;
 }

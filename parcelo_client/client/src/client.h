@@ -53,10 +53,10 @@ enum CLIENT_STATE : int16_t {
 
 // State of the connection.
 enum CLIENT_CONNECTION : int16_t {
-  CLIENT_NOT_CONNECTED = 0,
-  CLIENT_LOGGED_ON_NOW = 1,
-  CLIENT_LOGON_SENT = 2,
-  CLIENT_LOGOFF_SENT = 3,
+  CLIENT_CONN_NONE = 0,
+  CLIENT_CONN_LOGGED_ON = 1,
+  CLIENT_CONN_LOGON_SENT = 2,
+  CLIENT_CONN_LOGOFF_SENT = 3,
 };
 
 // Frame flags: what Update draws.
@@ -103,12 +103,6 @@ class CLIENT : public PRGFRAME_BASE {
   // Handles one input event while the client's frame is current.
   void OnInput(const IOEVE* event);
 
-  // Shows text `number` of the text library in the message box.
-  void ShowText(int32_t number);
-  // Shows a formatted line (copied).
-  void ShowLine(const char* line);
-
-  CLIENT_STATE State() const { return state_; }
   // The exit code the run ended with, or 0 while it has not ended by itself.
   int32_t ExitCode() const { return ended_ ? result_ : 0; }
 
@@ -119,6 +113,10 @@ class CLIENT : public PRGFRAME_BASE {
   void UnregisterFrame();
   // Ends the update run with `result` as the program's exit code.
   void EndProgram(int32_t result);
+  // Shows text `number` of the text library in the message box.
+  void ShowText(int32_t number);
+  // Shows a formatted line (copied).
+  void ShowLine(const char* line);
   void AppendLine(const char* text, int16_t copy);
   void DrawMessageBox();
 
@@ -150,7 +148,7 @@ class CLIENT : public PRGFRAME_BASE {
   NET_ADDRESS address_;
   NET_IPADDRESS connectTo_{};
   CLIENT_STATE state_ = CLIENT_WAIT_LOGON;
-  CLIENT_CONNECTION connection_ = CLIENT_NOT_CONNECTED;
+  CLIENT_CONNECTION connection_ = CLIENT_CONN_NONE;
   int16_t needed_[CLIENT_MAX_PACKETS] = {};
   int32_t neededCount_ = 0;
   int32_t next_ = 0;                  // index of the next packet to request; also packets received

@@ -246,13 +246,13 @@ void CLIENT::OnFileReceiveFailed(uint32_t sender, const char* name) {
 }
 
 int16_t CLIENT::LogOff() {
-  if (connection_ == CLIENT_LOGGED_ON_NOW) {
+  if (connection_ == CLIENT_CONN_LOGGED_ON) {
     ShowText(TEXT_LOGGING_OFF);
     if (SendLogoffRequest(flow_->driver, user_) != 0) {
       ShowText(TEXT_LOGOFF_FAILED);
       return -1;
     }
-    connection_ = CLIENT_LOGOFF_SENT;
+    connection_ = CLIENT_CONN_LOGOFF_SENT;
   } else {
     ShowText(TEXT_NOT_LOGGED_ON);
   }
