@@ -11,7 +11,7 @@
 #include "engine/common/src/file/filehelp.h"
 #include "engine/common/src/io/ioeve.h"
 #include "engine/common/src/list/ptrary.h"
-#include "engine/common/src/os/timing.h"
+#include "engine/frame/src/framepass.h"
 #include "engine/frame/src/glbctrl.h"
 #include "engine/frame/src/mainframe.h"
 #include "engine/frame/src/textbox.h"
@@ -42,7 +42,6 @@ constexpr int16_t kBoxWidth = 400, kBoxHeight = 200, kLineLimit = 30, kLineSpaci
 constexpr int16_t kScreenHeight = 480, kPanelX = 16, kPanelWidth = 608, kPanelMargin = 4, kPadding = 4;
 constexpr uint8_t kPanelRgb[3] = {16, 24, 49};
 constexpr uint8_t kFrameRgb[3] = {247, 203, 82};
-constexpr uint32_t kIdleSleepMs = 10;  // while inactive: a short sleep rather than a busy yield
 
 void Info(const char* text) { LOG_Write(nullptr, LOG_INFO, text); }
 
@@ -199,22 +198,13 @@ int16_t CLIENT::Run() {
   Connect();
   while (!ended_) {
     FrameStart();
-    if (control_->TestStatus(STATUS_EXIT)) break;
-    if (control_->TestStatus(STATUS_INACTIVE)) {
-      TIMING_Sleep(kIdleSleepMs);
-      continue;
-    }
-    if (control_->TestStatus(STATUS_REPAINT)) {
-      control_->ClearStatus(STATUS_REPAINT | STATUS_INACTIVE);
-      GFXSYS_RestoreScreens(control_->display);
-      frameFlags.Add(CLIENT_REDRAW_SCREEN);
-      Update();
-    }
+    // The network is served before the screen's part of the pass, so it goes on while the window is
+    // inactive.
     flow_->Tick();
     if (flow_->Frame()->terminate) break;
-    control_->DispatchInputQueue();
-    if (ended_) break;
-    Step();
+    const FRAMEPASS_RESULT pass = FRAMEPASS_Run(this, control_);
+    if (pass == FRAMEPASS_EXIT) break;
+    if (pass == FRAMEPASS_IDLE) continue;
     Update();
     if (ended_) break;
     FrameWait(PRGFRAME_FPS);
@@ -247,6 +237,11 @@ void CLIENT::DrawMessageBox() {
   box_->Draw();
   GFXOBJ16_DrawPart(surface_, 0, firstRow, kSurfaceWidth, rows, static_cast<int16_t>(panel.x + kPadding),
                     static_cast<int16_t>(panel.y + kPadding), nullptr, screen, GFXOBJ16_TRANSPARENT);
+}
+
+int16_t CLIENT::Redraw() {
+  frameFlags.Add(CLIENT_REDRAW_SCREEN);
+  return Update();
 }
 
 int16_t CLIENT::Update() {

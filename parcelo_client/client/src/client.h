@@ -87,7 +87,9 @@ class CLIENT : public PRGFRAME_BASE {
   int16_t Run() override;
   // Slot 3: draws what the frame flags ask for (the whole screen or the message box) and presents it.
   int16_t Update() override;
-  // Slot 5: one step of the update run.
+  // Slot 4: draws and presents the whole screen at once (after the window was painted).
+  int16_t Redraw() override;
+  // Slot 5: one step of the update run; nothing once the run has ended (Escape).
   int16_t Step() override;
   // Connects to the server and sends the log-on request; 0, or -1 (text 8 shown).
   int16_t Connect();

@@ -45,6 +45,7 @@ static_assert(sizeof kInstallMessages / sizeof kInstallMessages[0] == PKTINST_NO
 }  // namespace
 
 int16_t CLIENT::Step() {
+  if (ended_) return 0;
   switch (state_) {
     case CLIENT_WAIT_LOGON:
       TIMING_Sleep(kLogonWaitMs);
