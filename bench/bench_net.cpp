@@ -164,7 +164,7 @@ struct SocketPair {
   NET_CONNECTION* out = nullptr;  // the connecting end
   NET_CONNECTION* in = nullptr;   // the accepted end
   bool Open() {
-    NET_CONNECTION* listener = NET_Listen(0, nullptr);
+    NET_CONNECTION* listener = NET_Listen(0, nullptr, NET_LOOPBACK);
     if (!listener) return false;
     out = NET_Connect(NET_LocalPort(listener), 127, 0, 0, 1, 2000, nullptr);
     in = NET_Accept(listener, 2000, nullptr);

@@ -1,6 +1,8 @@
 // The packet server's message loop.
 #include "servers/parcelo_server/server_flow.h"
 
+#include <cstring>
+
 #include "tools/support/tool_env.h"
 
 namespace {
@@ -12,7 +14,9 @@ int16_t NetLogLine(const char* text) {
 
 }  // namespace
 
-SERVER_FLOW::SERVER_FLOW(uint16_t port) : NETFLOW(nullptr, &NETFLOW_DEFAULTS_UPDATE), port_(port) {
+SERVER_FLOW::SERVER_FLOW(uint16_t port, const uint8_t* bind)
+    : NETFLOW(nullptr, &NETFLOW_DEFAULTS_UPDATE), port_(port) {
+  std::memcpy(bind_, bind, sizeof bind_);
   logOutputs = LOG_OUT_CALLBACK;
   logCallback = NetLogLine;
 }
@@ -20,4 +24,5 @@ SERVER_FLOW::SERVER_FLOW(uint16_t port) : NETFLOW(nullptr, &NETFLOW_DEFAULTS_UPD
 void SERVER_FLOW::GetServerDefaults(NETFLOW_SETTINGS* settings) {
   NETFLOW::GetServerDefaults(settings);
   settings->port = port_;
+  std::memcpy(settings->listenAddress, bind_, sizeof settings->listenAddress);
 }

@@ -20,12 +20,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: parcelo_server --config FILE [--port N] [--dir DIR]\n"
+    "usage: parcelo_server --config FILE [--port N] [--bind ADDR] [--dir DIR]\n"
     "  --config FILE  the packet list: [header] packet_count, then [packet_000], [packet_001], ...\n"
     "                 with comment, date, filename and available (NO = not available)\n"
     "  --port N       the port to listen on (default 7071; 0 lets the system choose one)\n"
+    "  --bind ADDR    the local IPv4 address to listen on (default 127.0.0.1; 0.0.0.0 = every address)\n"
     "  --dir DIR      the folder holding the packet files (default: the configuration's folder)\n"
-    "The server listens on every local address, logs to standard error and ends on Ctrl+C or SIGTERM.\n";
+    "The server logs to standard error and ends on Ctrl+C or SIGTERM.\n";
 
 constexpr size_t kPathSize = 1024;
 constexpr uint32_t kListenWaitMs = 5000;
@@ -82,7 +83,7 @@ int Run(const SERVER_OPTIONS& options) {
   }
   if (PLAT_SignalCatchStop() != 0) ToolEnv_Error("cannot catch the stop signals; stop the server with SIGKILL");
   PACKET_SERVER api(&packets);
-  SERVER_FLOW flow(options.port);
+  SERVER_FLOW flow(options.port, options.bind);
   int status = 1;
   if (flow.Start(&api, 1) != 0) {
     ToolEnv_Error("cannot start the network driver");

@@ -1,6 +1,7 @@
 // The command line of parcelo_server.
 #include "servers/parcelo_server/server_options.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +12,18 @@ bool ParsePort(const char* text, uint16_t* port) {
   const long value = std::strtol(text, &end, 10);
   if (end == text || *end != '\0' || value < 0 || value > 65535) return false;
   *port = static_cast<uint16_t>(value);
+  return true;
+}
+
+// Reads a dotted IPv4 address a.b.c.d.
+bool ParseAddress(const char* text, uint8_t* address) {
+  unsigned parts[4];
+  char tail = 0;
+  if (std::sscanf(text, "%u.%u.%u.%u%c", &parts[0], &parts[1], &parts[2], &parts[3], &tail) != 4) return false;
+  for (int i = 0; i < 4; ++i) {
+    if (parts[i] > 255) return false;
+    address[i] = static_cast<uint8_t>(parts[i]);
+  }
   return true;
 }
 
@@ -30,6 +43,8 @@ bool SERVER_ParseOptions(int argc, char** argv, SERVER_OPTIONS* options) {
       options->config = value;
     } else if (std::strcmp(arg, "--dir") == 0) {
       options->packetDir = value;
+    } else if (std::strcmp(arg, "--bind") == 0) {
+      if (!ParseAddress(value, options->bind)) return false;
     } else if (std::strcmp(arg, "--port") != 0 || !ParsePort(value, &options->port)) {
       return false;
     }

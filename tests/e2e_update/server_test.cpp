@@ -136,7 +136,8 @@ class ServerCommandLine : public e2e::UpdateTest {
 };
 
 TEST_F(ServerCommandLine, WrongArgumentsShowTheUsage) {
-  for (const char* arguments : {"", "--port 7071", "--config", "--config x --port 70000", "--config x --verbose 1"}) {
+  for (const char* arguments : {"", "--port 7071", "--config", "--config x --port 70000", "--config x --verbose 1",
+                                "--config x --bind 127.0.0", "--config x --bind 1.2.3.256", "--config x --bind 1.2.3.4x"}) {
     SCOPED_TRACE(arguments);
     const ProcessResult run = Run(arguments);
     EXPECT_EQ(2, run.exitCode);

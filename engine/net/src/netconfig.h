@@ -23,4 +23,5 @@ struct NET_DRIVER_CONFIG {
   int32_t serverPause;                // extra sleep after each server-thread pass while the switch is set
   int16_t serverPauseSwitch;
   uint32_t maxPayload;                // largest payload a reader accepts; 0 means NET_DEFAULT_MAX_PAYLOAD
+  uint8_t listenAddress[4];           // server: local address a.b.c.d to listen on; 0.0.0.0 = every address
 };

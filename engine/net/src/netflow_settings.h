@@ -30,6 +30,7 @@ struct NETFLOW_SETTINGS {
   int32_t serverPause;
   int16_t serverPauseSwitch;
   uint32_t maxPayload;                // largest payload a reader accepts
+  uint8_t listenAddress[4];           // server: local address to listen on (loopback unless widened)
 };
 
 // The server column and the client column of one program's defaults.

@@ -51,7 +51,7 @@ uint32_t NETDRV_ServerThread(void* parameter) {
   THREAD* thread = start->thread;
   const bool server = driver->mode == NET_MODE_SERVER;
   if (server) {
-    driver->listener = NET_Listen(driver->port, driver->netLog);
+    driver->listener = NET_Listen(driver->port, driver->netLog, driver->config.listenAddress);
     if (!driver->listener) {
       LOG_Write(driver->netLog, LOG_ERROR, "Server thread: Cannot start read connection for incoming.");
       return NETDRV_EndThread(thread, &driver->serverFinished, static_cast<uint32_t>(-1));

@@ -32,7 +32,7 @@ size_t OpenDescriptors() {
 // A listening socket on a free port, a client connected to it and the accepted end.
 struct Loopback {
   explicit Loopback(LOG* log) {
-    listener = NET_Listen(0, log);
+    listener = NET_Listen(0, log, NET_LOOPBACK);
     if (!listener) return;
     client = NET_Connect(NET_LocalPort(listener), 127, 0, 0, 1, 2000, log);
     server = NET_Accept(listener, 2000, log);
@@ -101,7 +101,7 @@ TEST(IpAddress, FormatsEachByteAsThreeDigits) {
 }
 
 TEST_F(SocketLayer, ConnectToClosedPortIsRejectedAndLeavesNoSocket) {
-  NET_CONNECTION* probe = NET_Listen(0, capture_.log());
+  NET_CONNECTION* probe = NET_Listen(0, capture_.log(), NET_LOOPBACK);
   ASSERT_NE(probe, nullptr);
   const uint16_t port = NET_LocalPort(probe);
   NET_Close(probe);
@@ -113,15 +113,15 @@ TEST_F(SocketLayer, ConnectToClosedPortIsRejectedAndLeavesNoSocket) {
 }
 
 TEST_F(SocketLayer, ListenOnAPortInUseFailsToBind) {
-  NET_CONNECTION* first = NET_Listen(0, capture_.log());
+  NET_CONNECTION* first = NET_Listen(0, capture_.log(), NET_LOOPBACK);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(NET_Listen(NET_LocalPort(first), capture_.log()), nullptr);
+  EXPECT_EQ(NET_Listen(NET_LocalPort(first), capture_.log(), NET_LOOPBACK), nullptr);
   EXPECT_TRUE(Logged("NET_Init: Bind failed !"));
   NET_Close(first);
 }
 
 TEST_F(SocketLayer, AcceptWithoutCallerTimesOutWithNothing) {
-  NET_CONNECTION* listener = NET_Listen(0, capture_.log());
+  NET_CONNECTION* listener = NET_Listen(0, capture_.log(), NET_LOOPBACK);
   ASSERT_NE(listener, nullptr);
   EXPECT_EQ(NET_Accept(listener, 20, capture_.log()), nullptr);
   NET_Close(listener);
@@ -177,7 +177,7 @@ TEST_F(SocketLayer, HostLookupFindsLocalhostAndReportsFailure) {
 }
 
 TEST(SocketService, SocketsNeedTheStartedService) {
-  EXPECT_EQ(NET_Listen(0, nullptr), nullptr);
+  EXPECT_EQ(NET_Listen(0, nullptr, NET_LOOPBACK), nullptr);
   EXPECT_EQ(PLAT_SocketLastError(), 10093);
 }
 

@@ -10,7 +10,7 @@ using namespace nettest;
 // A listening socket standing in for the server; it accepts one client.
 class RawServer {
  public:
-  RawServer() : service_(NET_Init(0, nullptr)), listener_(NET_Listen(0, nullptr)) {}
+  RawServer() : service_(NET_Init(0, nullptr)), listener_(NET_Listen(0, nullptr, NET_LOOPBACK)) {}
   ~RawServer() {
     NET_Close(peer.connection);
     peer.connection = nullptr;

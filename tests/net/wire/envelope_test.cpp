@@ -28,7 +28,7 @@ NET_ENVELOPE* ReadOne(MemoryStream& stream, uint32_t maxPayload = NET_DEFAULT_MA
 
 TEST(EnvelopeWire, SentHeaderIsLittleEndianWithPayloadCrc) {
   NET_SERVICE* service = NET_Init(0, nullptr);
-  NET_CONNECTION* listener = NET_Listen(0, nullptr);
+  NET_CONNECTION* listener = NET_Listen(0, nullptr, NET_LOOPBACK);
   ASSERT_NE(listener, nullptr);
   NET_CONNECTION* client = NET_Connect(NET_LocalPort(listener), 127, 0, 0, 1, 2000, nullptr);
   NET_CONNECTION* server = NET_Accept(listener, 2000, nullptr);

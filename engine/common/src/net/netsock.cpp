@@ -106,12 +106,13 @@ void NET_Close(NET_CONNECTION* connection) {
   DropConnection(connection);
 }
 
-NET_CONNECTION* NET_Listen(uint16_t port, LOG* log) {
+NET_CONNECTION* NET_Listen(uint16_t port, LOG* log, const uint8_t* address) {
   NET_CONNECTION* connection = NewStreamConnection(log);
   if (!connection) return nullptr;
   PLAT_SockAddrIn local{};
   local.family = PLAT_AF_INET;
   local.port = PLAT_HostToNet16(port);
+  if (address) std::memcpy(local.address, address, sizeof local.address);
   if (PLAT_SocketBind(connection->socket, &local) != 0) {
     return DropWithMessage(connection, log, "NET_Init: Bind failed !");
   }

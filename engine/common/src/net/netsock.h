@@ -34,8 +34,11 @@ NET_CONNECTION* NET_Connect(uint16_t port, uint8_t a, uint8_t b, uint8_t c, uint
 void NET_Shutdown(NET_CONNECTION* connection);
 // Shuts the socket down in both directions, closes it and frees the record (null is ignored).
 void NET_Close(NET_CONNECTION* connection);
-// A socket listening on `port` (0 lets the system choose) on all local addresses; null (logged).
-NET_CONNECTION* NET_Listen(uint16_t port, LOG* log);
+// The loopback address 127.0.0.1, for listeners that serve only this machine.
+inline constexpr uint8_t NET_LOOPBACK[4] = {127, 0, 0, 1};
+// A socket listening on `port` (0 lets the system choose) on the local IPv4 address a.b.c.d given in
+// `address` (null or 0.0.0.0: every local address); null (logged).
+NET_CONNECTION* NET_Listen(uint16_t port, LOG* log, const uint8_t* address);
 // The local port a connection is bound to (the chosen one after a port-0 listen), or 0.
 uint16_t NET_LocalPort(const NET_CONNECTION* connection);
 // Waits up to `timeoutMs` for an incoming connection and accepts it; null when none arrived or
