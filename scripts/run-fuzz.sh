@@ -22,7 +22,9 @@ if ! ls "$(clang-14 -print-resource-dir)"/lib/linux/libclang_rt.fuzzer-*.a >/dev
   exit 1
 fi
 
-if ! cmake --preset fuzz -B "$build_dir" >"$log" 2>&1 || ! cmake --build "$build_dir" -j "$jobs" >>"$log" 2>&1; then
+# Only the fuzz targets are built; their names come from the manifest written at configure time.
+if ! cmake --preset fuzz -B "$build_dir" >"$log" 2>&1 ||
+   ! cmake --build "$build_dir" -j "$jobs" --target $(cut -f1 "$build_dir/fuzz_targets.txt" 2>/dev/null) >>"$log" 2>&1; then
   tail -n 40 "$log"
   echo "error: the fuzz build failed (full log: $log)" >&2
   exit 1

@@ -31,7 +31,8 @@ bool ParseAddress(const char* text, uint8_t* address) {
 
 bool SERVER_ParseOptions(int argc, char** argv, SERVER_OPTIONS* options) {
   *options = SERVER_OPTIONS{};
-  for (int i = 1; i < argc; ++i) {
+  // Options come in pairs of name and value; --help stands alone.
+  for (int i = 1; i < argc; i += 2) {
     const char* arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
@@ -48,7 +49,6 @@ bool SERVER_ParseOptions(int argc, char** argv, SERVER_OPTIONS* options) {
     } else if (std::strcmp(arg, "--port") != 0 || !ParsePort(value, &options->port)) {
       return false;
     }
-    ++i;
   }
   return options->config != nullptr;
 }
