@@ -153,16 +153,18 @@ TEST_F(CallList, TimedCallRunsOnceItsShortTimerHasPassed) {
     ++runs;
     return 0;
   };
-  const uint32_t id = CALL_Register(control, count, nullptr, 20, 34, 1, 1);  // run once: owns no data
-  ASSERT_NE(id, 0u);
-  EXPECT_EQ(CALL_Dispatch(control, 1, 1), 0);
+  // The timer runs from registration, so the start tick is taken before it.
   const uint32_t start = TIMING_Ticks();
+  const uint32_t id = CALL_Register(control, count, nullptr, 200, 34, 1, 1);  // run once: owns no data
+  ASSERT_NE(id, 0u);
+  const int32_t earlyRuns = CALL_Dispatch(control, 1, 1);
+  if (TIMING_Ticks() - start < 200) EXPECT_EQ(earlyRuns, 0);  // a stalled machine may pass the timer
   while (runs == 0 && TIMING_Ticks() - start < 2000) {
     TIMING_Sleep(2);
     CALL_Dispatch(control, 1, 1);
   }
   EXPECT_EQ(runs, 1);
-  EXPECT_GE(TIMING_Ticks() - start, 20u);
+  EXPECT_GE(TIMING_Ticks() - start, 200u);
   EXPECT_EQ(CALL_Find(control, id), nullptr);  // flags 34 run once
   EXPECT_EQ(CALL_Dispatch(control, 1, 1), 0);
 }

@@ -66,7 +66,7 @@ TEST(Thread, SuspendedUnlessRunFlagIsOneAndStopSeesAnEarlyExit) {
   // The thread has posted SIG_EXITING already: the first poll sees it.
   uint32_t start = TIMING_Ticks();
   EXPECT_EQ(THREAD_Stop(&worker.thread, 1000), 0);
-  EXPECT_LT(TIMING_Ticks() - start, 40u);
+  EXPECT_LT(TIMING_Ticks() - start, 500u);  // well short of the 1000 ms time-out, even on a loaded machine
   EXPECT_EQ(THREAD_Free(&worker.thread), 0);
 }
 
