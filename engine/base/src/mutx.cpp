@@ -38,7 +38,9 @@ int16_t MUTX_Lock(MUTX* mutex, int32_t wait) {
 int16_t MUTX_Unlock(MUTX* mutex) {
   if (!mutex || !mutex->handle) return -1;
   // The state is written while the lock is still held: once released, the next holder may free it.
-  uint32_t previous = mutex->state.exchange(1, std::memory_order_relaxed);
+  // Only the holder writes it, so a load and a store do; an exchange would cost a locked instruction.
+  uint32_t previous = mutex->state.load(std::memory_order_relaxed);
+  mutex->state.store(1, std::memory_order_relaxed);
   if (PLAT_MutexUnlock(mutex->handle) != 0) {
     mutex->state.store(previous, std::memory_order_relaxed);
     return -1;
