@@ -158,7 +158,9 @@ TEST_F(CallList, TimedCallRunsOnceItsShortTimerHasPassed) {
   const uint32_t id = CALL_Register(control, count, nullptr, 200, 34, 1, 1);  // run once: owns no data
   ASSERT_NE(id, 0u);
   const int32_t earlyRuns = CALL_Dispatch(control, 1, 1);
-  if (TIMING_Ticks() - start < 200) EXPECT_EQ(earlyRuns, 0);  // a stalled machine may pass the timer
+  if (TIMING_Ticks() - start < 200) {
+    EXPECT_EQ(earlyRuns, 0);  // a stalled machine may have passed the timer already
+  }
   while (runs == 0 && TIMING_Ticks() - start < 2000) {
     TIMING_Sleep(2);
     CALL_Dispatch(control, 1, 1);
