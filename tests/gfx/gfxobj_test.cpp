@@ -159,6 +159,31 @@ TEST(GfxObj16, SilhouetteWithAndWithoutBackground) {
   EXPECT_EQ(target.rows(), (Rows{{9, 0x2222, 0x3333}}));
 }
 
+TEST(GfxObj16, SilhouetteIsClippedAtEveryEdgeOfTheTarget) {
+  struct Case {
+    int16_t x, y;
+    Rows expected;
+  };
+  const Case cases[] = {
+      {-1, -1, Rows{{7, 0, 0}, {0, 0, 0}, {0, 0, 0}}},  // only the lower right pixel lands
+      {2, 2, Rows{{0, 0, 0}, {0, 0, 0}, {0, 0, 7}}},    // only the upper left pixel lands
+      {1, -1, Rows{{0, 7, 7}, {0, 0, 0}, {0, 0, 0}}},   // the lower row lands
+      {1, 2, Rows{{0, 0, 0}, {0, 0, 0}, {0, 7, 8}}},    // the upper row lands, its blank as background
+      {3, 0, Rows{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},    // wholly right of the target
+      {-2, 0, Rows{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},   // wholly left of it
+      {0, 3, Rows{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},    // wholly below it
+  };
+  Obj source(Rows{{7, 0}, {7, 1}});  // ink everywhere but the upper right pixel
+  for (const Case& c : cases) {
+    Obj target(3, 3, 0);
+    source.obj.x = c.x;
+    source.obj.y = c.y;
+    // Ink 7, background 8: every landing pixel is written.
+    ASSERT_EQ(GFXOBJ16_DrawSilhouette(&source.obj, &target.obj, 7, 8), 0);
+    EXPECT_EQ(target.rows(), c.expected) << c.x << "," << c.y;
+  }
+}
+
 TEST(GfxObj8, PaletteColoursConvertAndTransparentPixelsAreSkippedOnRequest) {
   // Index 0 black, 1 the dark colour (4, 2, 4), 2 white; index 3 lies past the palette.
   std::vector<uint8_t> block = Block8({{0, 1}, {2, 3}}, {0, 0, 0, 4, 2, 4, 255, 255, 255});

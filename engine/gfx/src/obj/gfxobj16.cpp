@@ -1,6 +1,7 @@
 // 16-bit graphic objects on surfaces: creation, loading, copies, fills and pixel conversions.
 #include "engine/gfx/src/obj/gfxobj16.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/base/src/bfile.h"
@@ -266,18 +267,20 @@ int16_t GFXOBJ16_DrawSilhouette(const GFXOBJ16* obj, GFXOBJ16* target, uint16_t 
     GFXOBJ16_Unlock(&from);
     return -1;
   }
-  for (int32_t y = 0; y < from.height; ++y) {
-    int32_t toY = from.y + y;
-    if (toY < 0 || toY >= target->height) continue;
-    for (int32_t x = 0; x < from.width; ++x) {
-      int32_t toX = from.x + x;
-      if (toX < 0 || toX >= target->width) continue;
-      bool set = *PixelAt(&from, x, y) != 0;
-      if (set) {
-        *PixelAt(target, toX, toY) = foreground;
-      } else if (background != 0) {
-        *PixelAt(target, toX, toY) = background;
-      }
+  // The object's columns and rows that land inside the target.
+  const int32_t firstX = std::max(0, -int32_t{from.x});
+  const int32_t endX = std::min(int32_t{from.width}, int32_t{target->width} - from.x);
+  const int32_t firstY = std::max(0, -int32_t{from.y});
+  const int32_t endY = std::min(int32_t{from.height}, int32_t{target->height} - from.y);
+  for (int32_t y = firstY; y < endY; ++y) {
+    const uint16_t* source = PixelAt(&from, firstX, y);
+    uint16_t* dest = PixelAt(target, from.x + firstX, from.y + y);
+    // Selects instead of branches: glyph edges would make a per-pixel branch mispredict often.
+    const int32_t count = endX - firstX;
+    if (background != 0) {
+      for (int32_t x = 0; x < count; ++x) dest[x] = source[x] != 0 ? foreground : background;
+    } else {
+      for (int32_t x = 0; x < count; ++x) dest[x] = source[x] != 0 ? foreground : dest[x];
     }
   }
   GFXOBJ16_Unlock(target);
