@@ -33,6 +33,18 @@ TEST(Crc32, MatchesTheInvertedVariantOnItsCheckValue) {
   EXPECT_EQ(~CRC32_Block(data, sizeof data), 0xCBF43926u);
 }
 
+TEST(Crc32, BlockEqualsByteWiseUpdateForEveryStartAndLengthAroundTheEightByteSteps) {
+  uint8_t data[64];
+  for (size_t i = 0; i < sizeof data; ++i) data[i] = static_cast<uint8_t>(i * 151 + 89);
+  for (uint32_t start = 0; start < 8; ++start) {
+    for (uint32_t length = 0; start + length <= sizeof data; ++length) {
+      uint32_t crc = 0;
+      for (uint32_t i = 0; i < length; ++i) crc = CRC32_Update(crc, data[start + i]);
+      ASSERT_EQ(CRC32_Block(data + start, length), crc) << "start " << start << " length " << length;
+    }
+  }
+}
+
 TEST(Crc32, BlockEqualsByteWiseUpdateAndCheckCompares) {
   uint8_t data[300];
   for (size_t i = 0; i < sizeof data; ++i) data[i] = static_cast<uint8_t>(i * 7 + 3);

@@ -29,7 +29,21 @@ constexpr std::array<uint32_t, 256> MakeCrc16Table() {
   return table;
 }
 
-constexpr std::array<uint32_t, 256> kCrc32Table = MakeCrc32Table();
+// Eight tables for slicing by 8: entry [k][b] is the CRC of byte b followed by k zero bytes.
+constexpr std::array<std::array<uint32_t, 256>, 8> MakeCrc32Slices() {
+  std::array<std::array<uint32_t, 256>, 8> slices{};
+  slices[0] = MakeCrc32Table();
+  for (int k = 1; k < 8; ++k) {
+    for (uint32_t index = 0; index < 256; ++index) {
+      const uint32_t previous = slices[k - 1][index];
+      slices[k][index] = slices[0][previous & 0xFF] ^ (previous >> 8);
+    }
+  }
+  return slices;
+}
+
+constexpr std::array<std::array<uint32_t, 256>, 8> kCrc32Slices = MakeCrc32Slices();
+constexpr const std::array<uint32_t, 256>& kCrc32Table = kCrc32Slices[0];
 constexpr std::array<uint32_t, 256> kCrc16Table = MakeCrc16Table();
 
 static_assert(kCrc32Table[1] == 0x77073096u && kCrc32Table[2] == 0xEE0E612Cu &&
@@ -43,7 +57,16 @@ uint32_t CRC32_Update(uint32_t crc, uint8_t byte) { return kCrc32Table[(crc ^ by
 uint32_t CRC32_Block(const void* data, uint32_t length) {
   const auto* bytes = static_cast<const uint8_t*>(data);
   uint32_t crc = 0;
-  for (uint32_t index = 0; index < length; ++index) crc = CRC32_Update(crc, bytes[index]);
+  // Eight bytes per step through the sliced tables (byte order spelled out, so the result does
+  // not depend on the machine's), then the rest byte by byte.
+  for (; length >= 8; bytes += 8, length -= 8) {
+    const uint32_t low = crc ^ (uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
+                                uint32_t{bytes[3]} << 24);
+    crc = kCrc32Slices[7][low & 0xFF] ^ kCrc32Slices[6][(low >> 8) & 0xFF] ^ kCrc32Slices[5][(low >> 16) & 0xFF] ^
+          kCrc32Slices[4][low >> 24] ^ kCrc32Slices[3][bytes[4]] ^ kCrc32Slices[2][bytes[5]] ^
+          kCrc32Slices[1][bytes[6]] ^ kCrc32Slices[0][bytes[7]];
+  }
+  for (; length > 0; ++bytes, --length) crc = CRC32_Update(crc, *bytes);
   return crc;
 }
 
