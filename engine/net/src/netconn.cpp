@@ -7,6 +7,7 @@
 #include "engine/common/src/list/mtx_qlist.h"
 #include "engine/common/src/list/mutx_guard.h"
 #include "engine/net/src/netdrv.h"
+#include "engine/net/src/netinbox.h"
 #include "engine/net/src/netmsg.h"
 #include "engine/net/src/netthreads.h"
 #include "engine/platform/plat_event.h"
@@ -20,6 +21,7 @@ void FreeRecord(CONDATA* record) {
     }
     MTX_QLIST_Destroy(record->writeQueue, 0);
   }
+  NET_InboxFree(record->inbox);
   if (record->wake) PLAT_EventDestroy(record->wake);
   if (record->mutex) MUTX_Destroy(record->mutex);
   delete record;
@@ -36,7 +38,9 @@ CONDATA* NewRecord(NET_DRIVER* driver, NET_CONNECTION* connection, int16_t kind)
   record->mutex = MUTX_Create(0);
   record->wake = PLAT_EventCreate();
   if (kind == NET_CONDATA_WRITER) record->writeQueue = MTX_QLIST_Create();
-  if (!record->mutex || !record->wake || (kind == NET_CONDATA_WRITER && !record->writeQueue)) {
+  if (kind == NET_CONDATA_READER) record->inbox = NET_InboxCreate(connection, driver->blockSize);
+  if (!record->mutex || !record->wake || (kind == NET_CONDATA_WRITER && !record->writeQueue) ||
+      (kind == NET_CONDATA_READER && !record->inbox)) {
     FreeRecord(record);
     return nullptr;
   }

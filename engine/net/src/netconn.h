@@ -13,6 +13,7 @@ struct NET_DRIVER;
 struct NET_USER;
 struct NET_CONNECTION;
 struct NET_ENVELOPE;
+struct NET_INBOX;
 struct PLAT_Event;
 struct MTX_QLIST;
 struct CONDATA;
@@ -45,6 +46,7 @@ struct CONDATA {
   THREAD thread;             // its signal channel: side 1 the controller, side 2 the thread
   NET_THREADPARAM start;
   MTX_QLIST* writeQueue;     // writer only
+  NET_INBOX* inbox;          // reader only: read-ahead of its connection
   NET_USER* user;            // the user this thread serves
   NET_CONNECTION* connection;
   uint32_t activity;         // bit 0 set after every envelope moved

@@ -7,6 +7,7 @@
 #include "engine/net/src/netdrv.h"
 #include "engine/net/src/netenvio.h"
 #include "engine/net/src/netframe.h"
+#include "engine/net/src/netinbox.h"
 #include "engine/net/src/netmsg.h"
 #include "engine/net/src/netthreads.h"
 #include "engine/net/src/nettransfer.h"
@@ -30,8 +31,8 @@ void Deliver(NET_DRIVER* driver, CONDATA* record, NET_ENVELOPE* envelope) {
 
 // Receives and handles one envelope; gives up when the connection has failed.
 NET_STEP ReceiveOne(NET_DRIVER* driver, CONDATA* record) {
-  NET_ENVELOPE* envelope =
-      NET_ReceiveEnvelope(record->connection, driver->blockSize, NETDRV_MaxPayload(driver), driver->netLog);
+  NET_BYTESOURCE source = NET_InboxSource(record->inbox);
+  NET_ENVELOPE* envelope = NET_ReceiveEnvelopeFrom(&source, driver->blockSize, NETDRV_MaxPayload(driver), driver->netLog);
   const NET_READER_VERDICT verdict = NET_JudgeEnvelope(envelope);
   if (verdict.action == NET_READER_QUEUE) {
     Deliver(driver, record, envelope);

@@ -164,13 +164,18 @@ int32_t NET_ReceiveAll(PLAT_Socket socket, void* buffer, int32_t length, int32_t
   auto* bytes = static_cast<uint8_t*>(buffer);
   int32_t done = 0;
   while (done < length) {
-    const int32_t received = PLAT_SocketRecv(socket, bytes + done, Smaller(chunk, length - done));
-    if (received < 0) {
-      ReportSocketError(log);
-      return -1;
-    }
-    if (received == 0) return 0;
+    const int32_t received = NET_ReceiveSome(socket, bytes + done, Smaller(chunk, length - done), log);
+    if (received <= 0) return received;
     done += received;
   }
   return done;
+}
+
+int32_t NET_ReceiveSome(PLAT_Socket socket, void* buffer, int32_t capacity, LOG* log) {
+  const int32_t received = PLAT_SocketRecv(socket, buffer, capacity);
+  if (received < 0) {
+    ReportSocketError(log);
+    return -1;
+  }
+  return received;
 }

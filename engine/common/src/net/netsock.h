@@ -52,3 +52,6 @@ int16_t NET_SendAll(PLAT_Socket socket, const void* buffer, int32_t length, int3
 // as the peer closes (even after part of the block), or -1 on a socket error (reported) or a
 // chunk size below 1.
 int32_t NET_ReceiveAll(PLAT_Socket socket, void* buffer, int32_t length, int32_t chunk, LOG* log);
+// One receive of at most `capacity` (> 0) bytes, waiting for the first: the count, 0 when the
+// peer has closed, or -1 on a socket error (reported).
+int32_t NET_ReceiveSome(PLAT_Socket socket, void* buffer, int32_t capacity, LOG* log);
