@@ -18,25 +18,36 @@ int32_t ReceiveFromConnection(void* context, void* buffer, int32_t length, int32
 
 // Maps a block read result onto the status of a stream that did not deliver the block.
 NET_RECVSTATUS FailedReadStatus(int32_t result) { return result == 0 ? NET_RECV_CLOSED : NET_RECV_SOCKETERROR; }
+
+// Sets the header's checksum and length from the payload.
+void Seal(NET_ENVELOPE* envelope) {
+  envelope->header.crc = CRC32_Block(envelope->payload, envelope->payloadLength);
+  envelope->header.length = envelope->payloadLength;
+}
 }  // namespace
+
+uint32_t NET_EncodeEnvelope(NET_ENVELOPE* envelope, uint8_t* out) {
+  Seal(envelope);
+  NET_EncodeHeader(&envelope->header, out);
+  std::memcpy(out + NET_HEADER_SIZE, envelope->payload, envelope->payloadLength);
+  return NET_HEADER_SIZE + envelope->payloadLength;
+}
 
 int16_t NET_SendEnvelope(NET_CONNECTION* connection, NET_ENVELOPE* envelope, int32_t chunk, LOG* log) {
   if (chunk < kMinimumChunk || !envelope->payload || envelope->payloadLength == 0) return -1;
-  envelope->header.crc = CRC32_Block(envelope->payload, envelope->payloadLength);
-  envelope->header.length = envelope->payloadLength;
   const uint32_t total = NET_HEADER_SIZE + envelope->payloadLength;
   // A message that fits one chunk goes out in one piece, so header and payload travel together.
   if (total <= static_cast<uint32_t>(chunk)) {
     uint8_t block[NET_HEADER_SIZE + 4096];
     uint8_t* buffer = total <= sizeof block ? block : static_cast<uint8_t*>(BL_GETMEM(total));
     if (buffer) {
-      NET_EncodeHeader(&envelope->header, buffer);
-      std::memcpy(buffer + NET_HEADER_SIZE, envelope->payload, envelope->payloadLength);
+      NET_EncodeEnvelope(envelope, buffer);
       const int16_t result = NET_SendAll(connection->socket, buffer, static_cast<int32_t>(total), chunk, log);
       if (buffer != block) BL_DebugFreeMem(buffer);
       return result;
     }
   }
+  Seal(envelope);
   uint8_t header[NET_HEADER_SIZE];
   NET_EncodeHeader(&envelope->header, header);
   if (NET_SendAll(connection->socket, header, NET_HEADER_SIZE, chunk, log) != 0) return -1;

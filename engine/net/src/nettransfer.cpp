@@ -32,9 +32,9 @@ uint32_t NETDRV_TransferLoop(NET_THREADPARAM* start, const NET_TRANSFER_ROLE& ro
   return NETDRV_EndThread(&record->thread, &record->finished, 0);
 }
 
-void NETDRV_CountTransfer(CONDATA* record, uint32_t bytes) {
+void NETDRV_CountTransfer(CONDATA* record, uint32_t bytes, uint32_t envelopes) {
   record->bytes += bytes;
-  record->envelopes += 1;
+  record->envelopes += envelopes;
   record->lastTransfer.DT_Now();
   record->activity |= 1;
 }

@@ -28,6 +28,6 @@ struct NET_TRANSFER_ROLE {
 // routine's exit code through NETDRV_EndThread.
 uint32_t NETDRV_TransferLoop(NET_THREADPARAM* start, const NET_TRANSFER_ROLE& role);
 
-// Counts one envelope of `bytes` payload bytes moved by the record's thread: bytes, envelopes,
-// last transfer time and the activity bit. The caller holds the record's mutex.
-void NETDRV_CountTransfer(CONDATA* record, uint32_t bytes);
+// Counts `envelopes` envelopes of `bytes` payload bytes together moved by the record's thread:
+// bytes, envelopes, last transfer time and the activity bit. The caller holds the record's mutex.
+void NETDRV_CountTransfer(CONDATA* record, uint32_t bytes, uint32_t envelopes = 1);

@@ -38,6 +38,28 @@ TEST_F(Data, CustomDataTravelsBothWays) {
   EXPECT_EQ(client.api.NETAPI_SendData(id, USR_SERVER, "", 0), -1);  // an empty payload cannot travel
 }
 
+TEST_F(Data, ABurstOfMessagesOfMixedSizesArrivesWholeAndInOrder) {
+  // Queued in one go, small messages share sends while large ones go out alone; none may be lost,
+  // merged, split or reordered on the way.
+  ServerHarness server(Timings{});
+  Client client(Timings{});
+  const uint32_t id = LogOn(client, server.port, "listener");
+  ASSERT_NE(id, 0u);
+  std::vector<std::string> messages;
+  for (int i = 0; i < 300; ++i) {
+    const size_t size = (i % 7 == 3) ? 5000 + i : (i % 5 == 1 ? 4068 - i % 3 : 1 + i % 90);
+    messages.push_back(std::string(size, static_cast<char>('a' + i % 26)) + std::to_string(i));
+  }
+  server.Run([&](NETFLOW& flow) {
+    for (const std::string& message : messages) {
+      ASSERT_EQ(flow.api->NETAPI_SendData(USR_SERVER, id, message.data(), static_cast<uint32_t>(message.size())), 0);
+    }
+  });
+  ASSERT_TRUE(Pump({&client}, [&] { return client.api.Count("CLI_DataReceived") == 300; }, 10000));
+  const std::vector<Event> got = client.api.Of("CLI_DataReceived");
+  for (size_t i = 0; i < messages.size(); ++i) EXPECT_EQ(got[i].data, messages[i]) << "message " << i;
+}
+
 TEST_F(Data, ServerRelaysBetweenClientsKeepingSenderAndReceiver) {
   ServerHarness server(Timings{});
   Client a(Timings{}), b(Timings{});
