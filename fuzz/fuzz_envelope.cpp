@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/base/src/mem.h"
 #include "engine/common/src/misc/crc.h"
 #include "engine/net/src/netfilename.h"
 #include "engine/net/src/netframe.h"
@@ -38,11 +37,6 @@ void Inspect(const NET_ENVELOPE* envelope) {
   if (body && body + bodyLength != envelope->payload + envelope->payloadLength) std::abort();
 }
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  BL_SetMemMode(BL_MEMMODE_PLAIN);
-  return BL_Start(0) == 0 ? 0 : 1;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryStream stream(std::vector<uint8_t>(data, data + size));

@@ -9,11 +9,6 @@
 #include "engine/base/src/mem.h"
 #include "engine/common/src/pack/korpack.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  BL_SetMemMode(BL_MEMMODE_PLAIN);
-  return BL_Start(0) == 0 ? 0 : 1;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > UINT32_MAX) return 0;
   uint32_t length = 0;

@@ -8,11 +8,6 @@
 #include "engine/base/src/mem.h"
 #include "engine/common/src/snd/sndentry.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  BL_SetMemMode(BL_MEMMODE_PLAIN);
-  return BL_Start(0) == 0 ? 0 : 1;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SNDPCM_BLOCK sample{};
   if (SNDENTRY_Read(data, size, &sample) != 0) return 0;

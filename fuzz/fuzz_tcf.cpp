@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/base/src/mem.h"
 #include "engine/extended/src/fcf_tcf.h"
 
 namespace {
@@ -15,11 +14,6 @@ bool Inside(const char* begin, const char* end, const char* part, uint32_t lengt
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  BL_SetMemMode(BL_MEMMODE_PLAIN);
-  return BL_Start(0) == 0 ? 0 : 1;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > UINT32_MAX) return 0;

@@ -9,11 +9,6 @@
 #include "engine/common/src/snd/sndentry.h"
 #include "engine/common/src/snd/wav.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  BL_SetMemMode(BL_MEMMODE_PLAIN);
-  return BL_Start(0) == 0 ? 0 : 1;
-}
-
 namespace {
 
 // Aborts unless `read` holds the same format and PCM bytes as `expected`.
