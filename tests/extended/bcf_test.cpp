@@ -12,6 +12,7 @@
 #include "engine/extended/src/fcf_write.h"
 #include "engine/extended/src/fcflib.h"
 #include "tests/common/log/log_capture.h"
+#include "tests/extended/bcf_image.h"
 #include "tests/common/pack/scratch_folder.h"
 
 namespace {
@@ -34,19 +35,8 @@ class BcfTest : public testing::Test, public ScratchFolder {
   }
   // A container of the given entries made by the builder.
   std::string WriteBuilt(const std::vector<std::string>& entries) {
-    std::vector<const void*> data;
-    std::vector<uint32_t> sizes;
-    for (const std::string& entry : entries) {
-      data.push_back(entry.data());
-      sizes.push_back(static_cast<uint32_t>(entry.size()));
-    }
-    uint32_t length = 0;
-    void* image = FCF_BuildBCF(data.data(), sizes.data(), static_cast<int32_t>(entries.size()), &length);
-    EXPECT_NE(nullptr, image);
-    const auto* bytes = static_cast<const uint8_t*>(image);
-    const std::string path = Write(std::vector<uint8_t>(bytes, bytes + length));
-    BL_DebugFreeMem(image);
-    return path;
+    const std::string image = BcfImage(entries);
+    return Write(std::vector<uint8_t>(image.begin(), image.end()));
   }
   static uint32_t BlocksHeld() {
     BL_MEMSTATS stats{};

@@ -11,8 +11,8 @@
 #include "engine/base/src/mem.h"
 #include "engine/common/src/misc/crc.h"
 #include "engine/common/src/pack/korpack.h"
-#include "engine/extended/src/fcf_write.h"
 #include "parcelo_client/filelist/fliste.h"
+#include "tests/extended/bcf_image.h"
 
 namespace packettest {
 
@@ -47,19 +47,7 @@ inline std::string Packed(const std::string& content) {
 }
 
 // A BCF container of the entries, in order.
-inline std::string Container(const std::vector<std::string>& entries) {
-  std::vector<const void*> data;
-  std::vector<uint32_t> sizes;
-  for (const std::string& entry : entries) {
-    data.push_back(entry.data());
-    sizes.push_back(static_cast<uint32_t>(entry.size()));
-  }
-  uint32_t length = 0;
-  void* image = FCF_BuildBCF(data.data(), sizes.data(), static_cast<int32_t>(entries.size()), &length);
-  std::string bytes(static_cast<const char*>(image), length);
-  BL_DebugFreeMem(image);
-  return bytes;
-}
+inline std::string Container(const std::vector<std::string>& entries) { return BcfImage(entries); }
 
 struct File {
   std::string name;
