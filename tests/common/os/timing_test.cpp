@@ -28,8 +28,12 @@ TEST(TickTimer, ExpiresAfterItsDurationAcrossTheCounterWrap) {
 
 TEST(TickTimer, RunsOnTheRealTickCount) {
   TICKTIMER timer;
+  const uint32_t start = TIMING_Ticks();
   timer.Start(40);
-  EXPECT_EQ(timer.Expired(), 0);
+  const int32_t early = timer.Expired();
+  if (TIMING_Ticks() - start < 40) {
+    EXPECT_EQ(early, 0);  // unless a loaded machine stalled past the timer
+  }
   TIMING_Sleep(60);
   EXPECT_EQ(timer.Expired(), 1);
 }
