@@ -39,9 +39,12 @@ void FREEMAP_Free(BL_FREEMAP* map) {
   std::free(map->levels[0]);
   map->levels[0] = nullptr;
   map->levelCount = 0;
+  map->lowestKnown = false;
 }
 
 void FREEMAP_Clear(BL_FREEMAP* map, uint32_t count) {
+  map->lowest = 0;
+  map->lowestKnown = count > 0;
   uint64_t bits = count;
   for (int32_t level = 0; level < map->levelCount; ++level, bits = WordsFor(bits)) {
     uint64_t words = WordsFor(bits);

@@ -228,6 +228,17 @@ TEST_F(MemSystem, ManyBlocksKeepLowestFreeEntryAndFindEveryAddress) {
       allocate(entry % 61);
     }
   }
+  // Release-then-allocate pairs and releases above and below the lowest free entry in turn.
+  for (int round = 0; round < 3000; ++round) {
+    state = state * 1103515245u + 12345u;
+    const uint32_t entry = (state >> 8) % entries;
+    if (held.count(entry)) {
+      ASSERT_EQ(BL_DebugFreeMem(held[entry].block), 0) << entry;
+      held.erase(entry);
+      freeEntries.insert(entry);
+    }
+    if (round % 2 == 0 && !freeEntries.empty()) allocate(entry % 53);
+  }
   std::vector<std::string> report = Report();
   ASSERT_EQ(report.size(), held.size());
   size_t line = 0;
