@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs of the dev preset, runs each one and prints every figure next to
 # its anchor with the ratio. Naming rule: a benchmark "<group>/Anchor" is the anchor of every other
-# benchmark "<group>/<figure>" of the same program; a figure may carry a counter "goal_ratio", the
-# largest ratio it is meant to reach. Each benchmark runs 3 times and the median CPU time is used,
-# because wall-clock times on a shared machine are not stable.
+# benchmark "<group>/<figure>" of the same program (suffixes such as /real_time are ignored). The
+# ratio compares rates when both sides report one, else times (wall-clock for /real_time
+# benchmarks, else CPU time); a figure may carry a counter "goal_ratio", the largest ratio it is
+# meant to reach. Each benchmark runs 3 times and the median is used.
 # Environment: BENCH_BUILD_DIR (default build/dev), BENCH_REPETITIONS (default 3), JOBS (default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,26 +37,45 @@ python3 - "$results"/*.json <<'PY'
 import json
 import sys
 
+def parts(name):
+    # "<group>/<figure>[/process_time][/real_time]" -> (group, figure)
+    pieces = name.split("/")
+    return pieces[0], pieces[1] if len(pieces) > 1 else ""
+
+def elapsed(run):
+    # Benchmarks that measure wall-clock time say so in their name.
+    return run["real_time"] if run["run_name"].endswith("/real_time") else run["cpu_time"]
+
+def ratio_of(run, anchor):
+    # Rates when both sides report one (they may move different amounts per iteration), else times.
+    for rate in ("bytes_per_second", "items_per_second"):
+        if run.get(rate) and anchor.get(rate):
+            return anchor[rate] / run[rate]
+    return elapsed(run) / elapsed(anchor)
+
 missed = 0
-print(f"{'figure':40} {'cpu time':>12} {'anchor':>12} {'ratio':>7}  goal")
+print(f"{'figure':28} {'time':>14} {'anchor':>14} {'ratio':>8}  goal / notes")
 for path in sys.argv[1:]:
     with open(path) as handle:
         runs = [b for b in json.load(handle)["benchmarks"] if b.get("aggregate_name") == "median"]
-    anchors = {b["run_name"].split("/")[0]: b for b in runs if b["run_name"].endswith("/Anchor")}
+    anchors = {parts(b["run_name"])[0]: b for b in runs if parts(b["run_name"])[1] == "Anchor"}
     for run in runs:
-        name = run["run_name"]
-        group = name.split("/")[0]
-        if name.endswith("/Anchor") or group not in anchors:
+        group, figure = parts(run["run_name"])
+        if figure == "Anchor" or group not in anchors:
             continue
         anchor = anchors[group]
-        ratio = run["cpu_time"] / anchor["cpu_time"]
+        ratio = ratio_of(run, anchor)
+        notes = []
         goal = run.get("goal_ratio")
-        verdict = ""
         if goal:
             met = ratio <= goal
             missed += 0 if met else 1
-            verdict = f"<= {goal:g}x {'met' if met else 'MISSED'}"
-        print(f"{name:40} {run['cpu_time']:9.1f} {run['time_unit']:2} {anchor['cpu_time']:9.1f} {anchor['time_unit']:2}"
-              f" {ratio:6.2f}x  {verdict}")
+            notes.append(f"<= {goal:g}x {'met' if met else 'MISSED'}")
+        if run.get("items_per_second"):
+            notes.append(f"{run['items_per_second']:,.0f}/s")
+        if run.get("p99_latency_ms") is not None:
+            notes.append(f"p99 {run['p99_latency_ms']:.1f} ms (anchor {anchor.get('p99_latency_ms', 0):.1f} ms)")
+        print(f"{group + '/' + figure:28} {elapsed(run):11.1f} {run['time_unit']:2} {elapsed(anchor):11.1f} {anchor['time_unit']:2}"
+              f" {ratio:7.2f}x  {'; '.join(notes)}")
 print(f"goals missed: {missed}")
 PY
