@@ -39,6 +39,21 @@ TEST(PlatformFiles, OpeningAFolderAsAFileFails) {
   EXPECT_EQ(PLAT_FileOpen(dir.str().c_str(), PLAT_OPEN_READ), -1);
 }
 
+TEST(PlatformFiles, NewFilesAndFoldersGetTheSamePermissionsAsOtherProgramsGive) {
+  // The standard library creates with the usual permissions less the umask: the reference.
+  ScratchDir dir;
+  namespace fs = std::filesystem;
+  std::ofstream(dir.path() / "reference.txt") << "r";
+  fs::create_directory(dir.path() / "reference");
+  const std::string file = dir.str() + "\\made.txt";
+  const int fd = PLAT_FileOpen(file.c_str(), PLAT_OPEN_WRITE | PLAT_OPEN_CREATE);
+  ASSERT_GE(fd, 0);
+  PLAT_FileClose(fd);
+  ASSERT_EQ(PLAT_DirMake((dir.str() + "\\made").c_str()), 0);
+  EXPECT_EQ(fs::status(dir.path() / "made.txt").permissions(), fs::status(dir.path() / "reference.txt").permissions());
+  EXPECT_EQ(fs::status(dir.path() / "made").permissions(), fs::status(dir.path() / "reference").permissions());
+}
+
 TEST(PlatformDirectories, SearchMatchesWildcardsWithoutCaseAndReportsAttributes) {
   ScratchDir dir;
   std::ofstream(dir.path() / "One.BCF") << "1";

@@ -94,7 +94,8 @@ int PLAT_DirChange(const char* path) {
 int PLAT_DirMake(const char* path) {
   char mapped[4096];
   if (!path || PLAT_MapPath(path, mapped, sizeof mapped) != 0) return -1;
-  return mkdir(mapped, S_IRWXU) == 0 ? 0 : -1;
+  // Less the process's umask, like any other program's folders.
+  return mkdir(mapped, S_IRWXU | S_IRWXG | S_IRWXO) == 0 ? 0 : -1;
 }
 
 int PLAT_DirRemove(const char* path) {

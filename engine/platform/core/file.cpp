@@ -34,7 +34,8 @@ int PLAT_FileOpen(const char* path, unsigned flags) {
   if (flags & PLAT_OPEN_CREATE) mode |= O_CREAT;
   if (flags & PLAT_OPEN_TRUNCATE) mode |= O_TRUNC;
   if (flags & PLAT_OPEN_APPEND) mode |= O_APPEND;
-  int fd = open(mapped, mode, S_IRUSR | S_IWUSR);
+  // New files get the usual permissions less the process's umask, like any other program's files.
+  int fd = open(mapped, mode, S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
   if (fd < 0) return Fail();
   struct stat info;
   if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
