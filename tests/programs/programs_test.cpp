@@ -141,6 +141,15 @@ TEST_F(ProgramTest, AMissingStartPictureEndsTheMainProgramAndClosesOnce) {
                                  kEnd, kDisplayGone}));
 }
 
+TEST_F(ProgramTest, AMissingFontIsLoggedAndEndsTheMainProgram) {
+  Install(scratch.path(), "[file_ctrl]\n");
+  std::filesystem::remove(scratch / "font/font_12.bcf");
+  ProcessResult run = Run(PARCELO_CLIENT, "");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(LogLines(run), Join({kStartUp, {"GLOBAL_CONTROL_BASE::InitFontCtrl: Cannot alloc font list."}, kEnd,
+                                 kDisplayGone}));
+}
+
 TEST_F(ProgramTest, CancelInTheMediaBoxEndsWithoutAWindow) {
   std::ofstream(scratch / "parcelo.ini") << "[file_ctrl]\nmedia_search=ON\n";
   ProcessResult run = Run(PARCELO_CLIENT, "", {{"ENGINE_MSGBOX", "retry,retry,cancel"},

@@ -45,7 +45,18 @@ struct ProgramServices {
   // Loads the fonts, the text library and the start picture and shows the picture; 0 or -1 (logged).
   int16_t Start(GLOBAL_CONTROL_BASE* control) {
     fonts = BL_NEW KORFONTCTRL_BASE(kFonts.count);
-    if (!fonts || !fonts->constructed || fonts->LoadFonts(&kFonts, FileName, control) != 0) return -1;
+    if (!fonts) {
+      Error("GLOBAL_CONTROL_BASE::InitFontCtrl: Cannot alloc FONTCTRL.");
+      return -1;
+    }
+    if (!fonts->constructed) {
+      Error("GLOBAL_CONTROL_BASE::InitFontCtrl: Cannot init FONTCTRL.");
+      return -1;
+    }
+    if (fonts->LoadFonts(&kFonts, FileName, control) != 0) {
+      Error("GLOBAL_CONTROL_BASE::InitFontCtrl: Cannot alloc font list.");
+      return -1;
+    }
     Info("MainProgram: FONT MANAGER ready.");
     fonts->GetFont(0)->SetColours(GFX_Colour(GFX_WHITE), GFX_Colour(GFX_BLACK));
     texts = BL_NEW FCFLIB_TXT();
