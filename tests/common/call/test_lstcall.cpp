@@ -106,6 +106,31 @@ TEST_F(CallList, FullTableOrEmptyIdPoolRegistersNothing) {
   EXPECT_EQ(CALL_Register(control, RunProbe, &probe, 0, CALL_REG_KEEP, 1, 1), 8u);
 }
 
+TEST_F(CallList, EntriesFreedAtTheTopAndInTheMiddleAreFilledAgainAndDispatched) {
+  Probe probes[6];
+  uint32_t id[4];
+  for (int i = 0; i < 4; ++i) id[i] = CALL_Register(control, RunProbe, &probes[i], 0, CALL_REG_KEEP, 1, 1);
+  auto remove = [&](uint32_t which) { return CALL_Remove(control, CALL_Find(control, which), 0); };
+  ASSERT_EQ(remove(id[3]), 0);  // the top entry
+  ASSERT_EQ(remove(id[1]), 0);
+  EXPECT_EQ(CALL_Dispatch(control, 1, 1), 2);
+  // Both freed entries take calls again, and the table is full once more.
+  const uint32_t again1 = CALL_Register(control, RunProbe, &probes[4], 0, CALL_REG_KEEP, 1, 1);
+  const uint32_t again2 = CALL_Register(control, RunProbe, &probes[5], 0, CALL_REG_KEEP, 1, 1);
+  ASSERT_NE(again1, 0u);
+  ASSERT_NE(again2, 0u);
+  EXPECT_EQ(CALL_Register(control, RunProbe, &probes[0], 0, CALL_REG_KEEP, 1, 1), 0u);
+  EXPECT_EQ(CALL_Dispatch(control, 1, 1), 4);
+  const int expectedRuns[6] = {2, 0, 2, 0, 1, 1};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(probes[i].runs, expectedRuns[i]) << "probe " << i;
+  EXPECT_NE(CALL_Find(control, again2), nullptr);
+  // Emptied from the top down, the table runs nothing and then fills from its first entry.
+  for (uint32_t each : {again2, id[2], again1, id[0]}) ASSERT_EQ(remove(each), 0);
+  EXPECT_EQ(CALL_Dispatch(control, 1, 1), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_NE(CALL_Register(control, RunProbe, &probes[i], 0, CALL_REG_KEEP, 1, 1), 0u);
+  EXPECT_EQ(CALL_Dispatch(control, 1, 1), 4);
+}
+
 TEST_F(CallList, RunOnceCallIsRemovedWithItsUserData) {
   const uint32_t before = BlocksHeld();
   auto* counter = static_cast<int32_t*>(BL_GETMEM(sizeof(int32_t)));

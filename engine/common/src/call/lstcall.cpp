@@ -17,10 +17,17 @@ void FreeCall(call_item* call, bool freeData) {
 
 // Index of the entry holding `call`, or -1. Caller holds the lock.
 int32_t EntryOf(const call_ctrl* control, const call_item* call) {
-  for (int32_t index = 0; index < control->count; ++index) {
+  for (int32_t index = 0; index < control->inUse; ++index) {
     if (control->calls[index] == call) return index;
   }
   return -1;
+}
+
+// Index of the lowest empty entry, or -1 when the table is full. Caller holds the lock.
+int32_t FreeEntry(const call_ctrl* control) {
+  const int32_t index = EntryOf(control, nullptr);
+  if (index >= 0) return index;
+  return control->inUse < control->count ? control->inUse : -1;
 }
 
 // Takes the call out of entry `index` and returns its id to the pool. A running call is only
@@ -28,6 +35,7 @@ int32_t EntryOf(const call_ctrl* control, const call_item* call) {
 void RemoveEntry(call_ctrl* control, int32_t index, bool freeData) {
   call_item* call = control->calls[index];
   control->calls[index] = nullptr;
+  while (control->inUse > 0 && !control->calls[control->inUse - 1]) --control->inUse;
   BEID_Release(control->ids, call->id);
   if (call->flags & CALL_FLAG_RUNNING) {
     call->flags |= CALL_FLAG_DETACHED | (freeData ? CALL_FLAG_FREEDATA : 0);
@@ -87,7 +95,7 @@ call_ctrl* CALL_Create(int16_t count, BEID* ids) {
 void CALL_Destroy(call_ctrl* control, int32_t freeData) {
   if (!control) return;
   MUTX_Lock(&control->mutex, 1);
-  for (int32_t index = 0; index < control->count; ++index) {
+  for (int32_t index = control->inUse - 1; index >= 0; --index) {
     if (control->calls[index]) RemoveEntry(control, index, freeData != 0);
   }
   MUTX_Unlock(&control->mutex);
@@ -100,7 +108,7 @@ uint32_t CALL_Register(call_ctrl* control, CALL_FUNC function, void* userData, u
                        uint32_t maskA, uint32_t maskB) {
   if (!control || !function) return 0;
   MUTX_Lock(&control->mutex, 1);
-  const int32_t index = EntryOf(control, nullptr);
+  const int32_t index = FreeEntry(control);
   call_item* call = index >= 0 ? BL_NEW call_item{} : nullptr;
   const uint32_t id = call ? BEID_Get(control->ids) : 0;
   if (id == 0) {
@@ -126,6 +134,7 @@ uint32_t CALL_Register(call_ctrl* control, CALL_FUNC function, void* userData, u
   if (!(flags & CALL_REG_KEEP)) call->flags |= CALL_FLAG_ONCE;
   if (!(flags & CALL_REG_UNMARKED)) call->flags |= CALL_FLAG_MARKED;
   control->calls[index] = call;
+  if (index >= control->inUse) control->inUse = static_cast<int16_t>(index + 1);
   MUTX_Unlock(&control->mutex);
   return id;
 }
@@ -143,7 +152,7 @@ call_item* CALL_Find(call_ctrl* control, uint32_t id) {
   if (!control || id == 0) return nullptr;
   call_item* found = nullptr;
   MUTX_Lock(&control->mutex, 1);
-  for (int32_t index = 0; index < control->count && !found; ++index) {
+  for (int32_t index = 0; index < control->inUse && !found; ++index) {
     if (control->calls[index] && control->calls[index]->id == id) found = control->calls[index];
   }
   MUTX_Unlock(&control->mutex);
@@ -179,7 +188,7 @@ int32_t CALL_Dispatch(call_ctrl* control, uint32_t classesA, uint32_t classesB) 
   MUTX_Lock(&control->mutex, 1);
   int32_t ran = 0;
   const bool blocked = (classesB & control->blockedB) || (classesA & control->blockedA);
-  for (int32_t index = 0; !blocked && index < control->count; ++index) {
+  for (int32_t index = 0; !blocked && index < control->inUse; ++index) {
     call_item* call = control->calls[index];
     if (!IsDue(call, classesA, classesB)) continue;
     call->flags |= CALL_FLAG_RUNNING;  // keeps the record alive while the lock is released
@@ -196,7 +205,7 @@ int32_t CALL_Dispatch(call_ctrl* control, uint32_t classesA, uint32_t classesB) 
 void CALL_ForEach(call_ctrl* control, CALL_VISIT visit, void* argument) {
   if (!control || !visit) return;
   MUTX_Lock(&control->mutex, 1);
-  for (int32_t index = 0; index < control->count; ++index) {
+  for (int32_t index = 0; index < control->inUse; ++index) {
     call_item* call = control->calls[index];
     if (call && visit(call->userData, argument) == 1 && control->calls[index] == call) {
       RemoveEntry(control, index, true);

@@ -52,6 +52,7 @@ struct call_ctrl {
   MUTX mutex;            // guards the table and the blocked classes
   call_item** calls;     // `count` entries, null = empty
   int16_t count;
+  int16_t inUse;         // one past the highest entry holding a call: passes stop there
   uint32_t blockedA;     // dispatches asking for any of these classes A run nothing
   uint32_t blockedB;     // dispatches asking for any of these classes B run nothing
   BEID* ids;             // shared with the creator, not owned
