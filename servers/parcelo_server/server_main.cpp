@@ -113,8 +113,9 @@ int Run(const SERVER_OPTIONS& options) {
 
 int main(int argc, char** argv) {
   SERVER_OPTIONS options;
-  if (!SERVER_ParseOptions(argc, argv, &options)) {
-    std::fputs(kUsage, stderr);
+  char problem[200] = {};
+  if (!SERVER_ParseOptions(argc, argv, &options, problem, sizeof problem)) {
+    std::fprintf(stderr, "parcelo_server: %s\n%s", problem, kUsage);
     return 2;
   }
   if (options.help) {

@@ -29,7 +29,7 @@ bool ParseAddress(const char* text, uint8_t* address) {
 
 }  // namespace
 
-bool SERVER_ParseOptions(int argc, char** argv, SERVER_OPTIONS* options) {
+bool SERVER_ParseOptions(int argc, char** argv, SERVER_OPTIONS* options, char* problem, size_t problemSize) {
   *options = SERVER_OPTIONS{};
   // Options come in pairs of name and value; --help stands alone.
   for (int i = 1; i < argc; i += 2) {
@@ -39,16 +39,33 @@ bool SERVER_ParseOptions(int argc, char** argv, SERVER_OPTIONS* options) {
       options->help = true;
       return true;
     }
-    if (!value) return false;
+    const bool known = std::strcmp(arg, "--config") == 0 || std::strcmp(arg, "--dir") == 0 ||
+                       std::strcmp(arg, "--bind") == 0 || std::strcmp(arg, "--port") == 0;
+    if (!known) {
+      std::snprintf(problem, problemSize, "unknown option '%s'", arg);
+      return false;
+    }
+    if (!value) {
+      std::snprintf(problem, problemSize, "%s needs a value", arg);
+      return false;
+    }
     if (std::strcmp(arg, "--config") == 0) {
       options->config = value;
     } else if (std::strcmp(arg, "--dir") == 0) {
       options->packetDir = value;
     } else if (std::strcmp(arg, "--bind") == 0) {
-      if (!ParseAddress(value, options->bind)) return false;
-    } else if (std::strcmp(arg, "--port") != 0 || !ParsePort(value, &options->port)) {
+      if (!ParseAddress(value, options->bind)) {
+        std::snprintf(problem, problemSize, "--bind needs an IPv4 address a.b.c.d, not '%s'", value);
+        return false;
+      }
+    } else if (!ParsePort(value, &options->port)) {
+      std::snprintf(problem, problemSize, "--port needs a number from 0 to 65535, not '%s'", value);
       return false;
     }
   }
-  return options->config != nullptr;
+  if (!options->config) {
+    std::snprintf(problem, problemSize, "--config FILE is missing");
+    return false;
+  }
+  return true;
 }

@@ -1,5 +1,6 @@
 // The command line of parcelo_server: --config FILE [--port N] [--bind ADDR] [--dir DIR].
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // Port the server listens on without --port.
@@ -13,5 +14,6 @@ struct SERVER_OPTIONS {
   bool help = false;                // --help was asked for
 };
 
-// Reads the arguments after the program name; false when they are incomplete or unknown.
-bool SERVER_ParseOptions(int argc, char** argv, SERVER_OPTIONS* options);
+// Reads the arguments after the program name; false when they are incomplete or unknown, with
+// the reason (naming the argument) in `problem` (room for `problemSize` characters).
+bool SERVER_ParseOptions(int argc, char** argv, SERVER_OPTIONS* options, char* problem, size_t problemSize);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/modules/src/standard/version.h"
@@ -135,14 +136,25 @@ class ServerCommandLine : public e2e::UpdateTest {
   }
 };
 
-TEST_F(ServerCommandLine, WrongArgumentsShowTheUsage) {
-  for (const char* arguments : {"", "--port 7071", "--config", "--config x --port 70000", "--config x --verbose 1",
-                                "--config x --bind 127.0.0", "--config x --bind 1.2.3.256", "--config x --bind 1.2.3.4x"}) {
+TEST_F(ServerCommandLine, WrongArgumentsAreNamedBeforeTheUsage) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "--config FILE is missing"},
+      {"--port 7071", "--config FILE is missing"},
+      {"--config", "--config needs a value"},
+      {"--config x --port 70000", "--port needs a number from 0 to 65535, not '70000'"},
+      {"--config x --port 12ab", "--port needs a number from 0 to 65535, not '12ab'"},
+      {"--config x --verbose 1", "unknown option '--verbose'"},
+      {"--config x --bind 127.0.0", "--bind needs an IPv4 address a.b.c.d, not '127.0.0'"},
+      {"--config x --bind 1.2.3.256", "--bind needs an IPv4 address a.b.c.d, not '1.2.3.256'"},
+      {"--config x --bind 1.2.3.4x", "--bind needs an IPv4 address a.b.c.d, not '1.2.3.4x'"},
+  };
+  for (const auto& [arguments, problem] : cases) {
     SCOPED_TRACE(arguments);
     const ProcessResult run = Run(arguments);
     EXPECT_EQ(2, run.exitCode);
-    ASSERT_FALSE(run.lines.empty());
-    EXPECT_EQ(0u, run.lines[0].rfind("usage: parcelo_server --config FILE", 0));
+    ASSERT_GE(run.lines.size(), 2u);
+    EXPECT_EQ(run.lines[0], std::string("parcelo_server: ") + problem);
+    EXPECT_EQ(0u, run.lines[1].rfind("usage: parcelo_server --config FILE", 0));
   }
   EXPECT_EQ(0, Run("--help").exitCode);
 }
