@@ -171,7 +171,7 @@ TEST_F(PacketInstallTest, AFileThatCannotBePlacedPutsEveryPlacedFileBack) {
 TEST_F(PacketInstallTest, AStagingFolderLeftBehindStopsTheInstallationAndIsKept) {
   fs::create_directories(Path("install/parcelo.stg"));
   Write("install/parcelo.stg/o00000", "einzige Kopie");
-  ExpectRefused(Packet({{"parcelo.txt", "neue Texte"}}), PKTINST_NOT_STAGED, "");
+  ExpectRefused(Packet({{"parcelo.txt", "neue Texte"}}), PKTINST_STAGING_LEFT, "");
 }
 
 TEST_F(PacketInstallTest, TheSameFileNamedTwiceEndsWithTheLastContent) {

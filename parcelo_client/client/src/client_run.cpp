@@ -38,8 +38,9 @@ constexpr const char* kInstallMessages[] = {
     "CLIENT::InstallPacket: Size or checksum mismatch: %s",
     "CLIENT::InstallPacket: Error writing packet.",
     "CLIENT::InstallPacket: Cannot move file into place: %s",
+    "CLIENT::InstallPacket: The folder parcelo.stg of an interrupted installation is in the way; check it and remove it.",
 };
-static_assert(sizeof kInstallMessages / sizeof kInstallMessages[0] == PKTINST_NOT_PLACED + 1,
+static_assert(sizeof kInstallMessages / sizeof kInstallMessages[0] == PKTINST_STAGING_LEFT + 1,
               "one message per fault");
 
 }  // namespace

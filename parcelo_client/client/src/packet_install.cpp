@@ -126,6 +126,9 @@ PKTINST_FAULT Installation::Open(const char* packetFile) {
 
 PKTINST_FAULT Installation::MakeStaging() {
   if (PLAT_RealPath(".", rootReal_, sizeof rootReal_) != 0) return Fail(PKTINST_NOT_STAGED, -1);
+  if (PLAT_RealPath(PKTINST_STAGING_FOLDER, stagingReal_, sizeof stagingReal_) == 0) {
+    return Fail(PKTINST_STAGING_LEFT, -1);
+  }
   if (PLAT_DirMake(PKTINST_STAGING_FOLDER) != 0) return Fail(PKTINST_NOT_STAGED, -1);
   staging_ = true;
   if (PLAT_RealPath(PKTINST_STAGING_FOLDER, stagingReal_, sizeof stagingReal_) != 0) {

@@ -23,6 +23,7 @@ enum PKTINST_FAULT : int16_t {
   PKTINST_MISMATCH = 6,      // an unpacked file's size or CRC-32 differs from its file-list entry
   PKTINST_NOT_STAGED = 7,    // the staging folder cannot be made, or a file cannot be written to it
   PKTINST_NOT_PLACED = 8,    // a file cannot be moved into place (the installation was put back)
+  PKTINST_STAGING_LEFT = 9,  // a staging folder of an earlier run is in the way
 };
 
 struct PKTINST_REPORT {
