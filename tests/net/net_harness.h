@@ -162,6 +162,7 @@ struct Timings {
   int32_t deadPeriod = 60000;
   int32_t alive = 60000;
   uint32_t maxPayload = 0;
+  int32_t threadStopWait = 5000;
 };
 
 // A message loop whose default columns carry the test timings, pauses off, port 0 for a server.
@@ -185,7 +186,7 @@ class TestFlow : public NETFLOW {
  private:
   void Shorten(NETFLOW_SETTINGS* s) const {
     s->users = timings_.users;
-    s->threadStopWait = 5000;
+    s->threadStopWait = timings_.threadStopWait;
     s->acceptPollTimeout = 20;
     s->connectTimeout = 2000;
     s->threadStartWait = 5000;
