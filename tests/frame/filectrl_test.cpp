@@ -112,6 +112,17 @@ TEST_F(FileCtrlTest, AHighestIndexPastTheEndMarkerStopsAtTheMarker) {
   EXPECT_EQ(files.PathOf(32), nullptr);
 }
 
+TEST_F(FileCtrlTest, ATableThatIsOnlyItsEndMarkerIsNeverReadPastTheMarker) {
+  // One entry in its own allocation, so that reading table[1] is caught by the address sanitiser.
+  std::vector<FILETABLE_ENTRY> empty = {{"", 0, 0}};
+  FILECTRL files;
+  files.AttachTable(empty.data(), 3);
+  EXPECT_EQ(files.PathOf(0), nullptr);
+  EXPECT_EQ(files.PathOf(1), nullptr);
+  EXPECT_EQ(files.PathOf(3), nullptr);
+  EXPECT_EQ(files.PathInDirectory(".", 1), nullptr);
+}
+
 TEST_F(FileCtrlTest, PathInDirectoryAndBareEntries) {
   Write(root / "dir" / "a.txt", "x");
   FILECTRL files;

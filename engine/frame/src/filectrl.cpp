@@ -26,8 +26,8 @@ void FILECTRL::AttachTable(FILETABLE_ENTRY* entries, int16_t last) {
   table = entries;
   highest = last;
   // The table ends at its first entry with an empty name, whatever highest index is given, so a
-  // look-up never reads past the end marker.
-  for (int16_t i = 1; table && i <= last; ++i) {
+  // look-up never reads past the end marker (which may be entry 0 of an empty table).
+  for (int16_t i = 0; table && i <= last; ++i) {
     if (table[i].name[0] == '\0') {
       highest = i;
       break;
