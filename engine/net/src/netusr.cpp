@@ -5,6 +5,7 @@
 #include "engine/base/src/mutx.h"
 #include "engine/common/src/base/log.h"
 #include "engine/common/src/list/dlplist.h"
+#include "engine/common/src/list/mtx_qlist.h"
 #include "engine/common/src/list/mutx_guard.h"
 #include "engine/common/src/net/netsock.h"
 #include "engine/common/src/os/besig.h"
@@ -40,6 +41,24 @@ bool WaitRunning(CONDATA* reader, CONDATA* writer, int32_t wait) {
     if (readerRuns && writerRuns) return true;
     if (TIMING_Ticks() - start >= static_cast<uint32_t>(wait)) return false;
     TIMING_Yield();
+  }
+}
+
+// Called as the user leaves the list, its threads ended: drops the removal messages still queued
+// for it (the removal is done) and clears the user of its other queued envelopes, so that nothing
+// queued names the freed record, whose address a later user may get.
+void ForgetQueuedEnvelopes(MTX_QLIST* queue, const NET_USER* user) {
+  MUTX_GUARD guard(queue->mutex);
+  for (QLIST_NODE* node = queue->head; node;) {
+    QLIST_NODE* next = node->next;
+    auto* envelope = static_cast<NET_ENVELOPE*>(node->data);
+    if (envelope->user == user && envelope->header.type == NET_MSGTYPE_USRREMOVE) {
+      MTX_QLIST_RemoveNode(queue, node);
+      NET_FreeEnvelope(envelope);
+    } else if (envelope->user == user) {
+      envelope->user = nullptr;
+    }
+    node = next;
   }
 }
 
@@ -149,6 +168,7 @@ void NETUSR_RemoveUser(NET_DRIVER* driver, NET_USER* user) {
     if (readerStopped == 0 && writerStopped == 0) NET_Close(user->connection);
     MUTX_Unlock(user->mutex);
     MUTX_Destroy(user->mutex);
+    ForgetQueuedEnvelopes(driver->readQueue, user);
     DLPLIST_Remove(list->slots, user->slot, 1);
   }
   LOG_Write(driver->netLog, LOG_INFO, "NETUSR_RemoveUser: User removed.");

@@ -46,7 +46,8 @@ void FreeUserList(NET_DRIVER* driver);
 // for them to run and puts the user in a free slot. Null (logged) on failure; the connection
 // stays open then and belongs to the caller.
 NET_USER* InitUser(NET_DRIVER* driver, NET_CONNECTION* connection, int32_t threadStartWait);
-// Closes the connection, stops both threads, frees the user and its slot.
+// Closes the connection, stops both threads, frees the user and its slot. Envelopes still queued
+// for the kernel no longer name the user afterwards; its queued removal messages are dropped.
 void NETUSR_RemoveUser(NET_DRIVER* driver, NET_USER* user);
 // Removes users until the list is empty, ending all their threads together first.
 void NETUSR_RemoveAllUsers(NET_DRIVER* driver);

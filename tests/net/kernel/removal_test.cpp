@@ -1,7 +1,9 @@
 // Removing users while the driver's other threads are still at work: the connection watch of the
-// server thread between the end of a connection's threads and the removal of its user.
+// server thread between the end of a connection's threads and the removal of its user, and a
+// removal message still queued when the application removes the user itself.
 #include <chrono>
 
+#include "engine/common/src/list/mutx_guard.h"
 #include "engine/common/src/net/netsock.h"
 #include "engine/net/src/krnl_user.h"
 #include "engine/net/src/netconn.h"
@@ -45,6 +47,50 @@ TEST_F(Removal, AWatchPassBetweenEndingTheThreadsAndTheRemovalLeavesTheEndNotice
   EXPECT_LT(took, timings.threadStopWait);
   EXPECT_EQ(NETUSR_Count(client.flow.driver), 0);
   client.user = nullptr;
+}
+
+// The envelopes still queued for the kernel that name `user`.
+int QueuedFor(NET_DRIVER* driver, const NET_USER* user) {
+  MTX_QLIST* queue = driver->readQueue;
+  MUTX_GUARD guard(queue->mutex);
+  int count = 0;
+  for (QLIST_NODE* node = queue->head; node; node = node->next) {
+    count += static_cast<NET_ENVELOPE*>(node->data)->user == user ? 1 : 0;
+  }
+  return count;
+}
+
+// A user removed straight through the API while its removal message is still queued (its peer
+// has just gone) must take that message with it: the message names the freed user record, and a
+// connection accepted meanwhile may get a record at the same address and be removed by it.
+TEST_F(Removal, RemovingAUserDropsItsQueuedRemovalMessage) {
+  ServerHarness server(Timings{});
+  RawPeer first;
+  ASSERT_TRUE(first.Connect(server.port));
+  const uint32_t id = first.LogOn("first");
+  ASSERT_NE(id, 0u);
+  RawPeer second;
+  int leftOver = -1;
+  int16_t removed = -1;
+  server.Run([&](NETFLOW& flow) {
+    MTX_QLIST* queue = flow.driver->readQueue;
+    // Between two ticks: a new connection is accepted, then the first peer goes ...
+    ASSERT_TRUE(second.Connect(server.port));
+    ASSERT_TRUE(WaitFor([&] { return MTX_QLIST_Count(queue) == 1; }, 5000));
+    NET_Close(first.connection);
+    first.connection = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return MTX_QLIST_Count(queue) == 2; }, 5000));
+    // ... and the application removes the first user before the kernel has seen either message.
+    NET_USER* user = NETUSR_FindById(flow.driver, id);
+    removed = flow.api->NETAPI_RemoveUser(id);
+    leftOver = QueuedFor(flow.driver, user);
+  });
+  EXPECT_EQ(removed, 0);
+  EXPECT_EQ(leftOver, 0);
+  // The connection accepted meanwhile is served as usual.
+  EXPECT_NE(second.LogOn("second"), 0u);
+  EXPECT_EQ(server.Users(), 1);
+  EXPECT_EQ(server.api.Count("SRV_UserRemoved"), 1);
 }
 
 }  // namespace
