@@ -3,6 +3,7 @@
 // a damaged packet and a packet that names a file outside the installation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -154,6 +155,19 @@ TEST_F(UpdateRun, WithoutAServerTheClientSaysSoAndEndsOnEscapeWith1) {
   Lines expected = Opening(0, 1);
   expected.push_back(Text(8));
   EXPECT_EQ(expected, run.shown);
+}
+
+TEST_F(UpdateRun, AFontDescriptionWithAnUnusableLineHeightEndsTheStartWithItsMessage) {
+  Install(0, 1);
+  std::string description = Read("install/font/font_12.txt");
+  const size_t at = description.find("font_height=");
+  ASSERT_NE(std::string::npos, at);
+  description.replace(at, description.find('\n', at) - at, "font_height=-4");
+  Write("install/font/font_12.txt", description);
+  const ClientRun run = RunClient("frames 11\nkey escape\n");
+  EXPECT_TRUE(run.exitCode >= 0 && run.exitCode < 128) << run.exitCode;  // not ended by a signal
+  EXPECT_TRUE(std::find(run.log.begin(), run.log.end(), "KORFONT_BASE: Cannot load font_res.") != run.log.end());
+  EXPECT_TRUE(run.shown.empty());
 }
 
 TEST_F(UpdateRun, ARefusedPacketIsShownAndNothingIsInstalled) {

@@ -1,6 +1,8 @@
 // Loading a font, glyph mapping with the error glyph, drawing, measuring and recolouring.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/gfx/src/gfx/gfxcolour.h"
 #include "engine/gfx/src/obj/gfxobj16.h"
 #include "engine/gfx/src/txt/korfont.h"
@@ -44,6 +46,25 @@ TEST_F(KorfontTest, MissingOrDamagedFilesFailWithTheirMessage) {
   KORFONT_BASE font;
   EXPECT_EQ(font.Load(library.c_str(), Description(noHeader).c_str()), 0);
   EXPECT_EQ(font.Glyph('A'), font.ErrorGlyph());  // no entries listed: everything shows entry 0
+}
+
+TEST_F(KorfontTest, ALineHeightOutsideTheDrawingCoordinatesIsRefused) {
+  // Line positions are 16-bit: -4 and 65532 (-4 once cut to 16 bits) made the update client's line
+  // step 0 and stopped it with a division by zero.
+  for (const char* height : {"-4", "-1", "65532", "32768"}) {
+    SCOPED_TRACE(height);
+    KORFONT_BASE font;
+    const std::string text = std::string("[font_header]\nchar_count=5\nfont_height=") + height + "\nerror_char=0\n";
+    EXPECT_EQ(font.Load(library.c_str(), Description(text).c_str()), -1);
+    EXPECT_TRUE(CollectedLog::Has("KORFONT_BASE: Cannot load font_res."));
+    EXPECT_EQ(font.Glyph('A'), nullptr);
+  }
+  for (int height : {0, 1, 32767}) {
+    KORFONT_BASE font;
+    const std::string text = "[font_header]\nchar_count=5\nfont_height=" + std::to_string(height) + "\nerror_char=0\n";
+    EXPECT_EQ(font.Load(library.c_str(), Description(text).c_str()), 0) << height;
+    EXPECT_EQ(font.Height(), height);
+  }
 }
 
 TEST_F(KorfontTest, EntriesOutsideTheLibraryOrTheCodeRangeAreLeftOut) {

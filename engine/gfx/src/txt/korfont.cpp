@@ -1,6 +1,7 @@
 // Loading, drawing, measuring and recolouring a bitmap font.
 #include "engine/gfx/src/txt/korfont.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/base/src/mem.h"
@@ -72,7 +73,8 @@ int16_t KORFONT_BASE::Load(const char* libraryFile, const char* descriptionFile)
 
 int16_t KORFONT_BASE::ReadDescription(const char* descriptionFile) {
   KORFONT_DESC desc;
-  if (KORFONT_ReadDesc(descriptionFile, &desc) != 0) {
+  // Lines are placed with 16-bit coordinates; a height they cannot step by is a damaged description.
+  if (KORFONT_ReadDesc(descriptionFile, &desc) != 0 || desc.height < 0 || desc.height > INT16_MAX) {
     Error("KORFONT_BASE: Cannot load font_res.");
     return -1;
   }

@@ -28,7 +28,8 @@ class KORFONT_BASE {
 
   // Loads the glyph library `libraryFile` (flags 9, black colour key on every glyph) and the
   // description `descriptionFile`; afterwards ink is the glyphs' stored ink and background 0.
-  // 0, or -1 (logged at 16) with the font left without glyphs.
+  // A line height outside 0..32767 makes the description unusable. 0, or -1 (logged at 16) with
+  // the font left without glyphs.
   int16_t Load(const char* libraryFile, const char* descriptionFile);
   // Draws the text glyph by glyph, opaque, at (x, y), advancing by glyph width + `spacing`; stops
   // before the first glyph whose right edge would pass the target's width. The width drawn.
