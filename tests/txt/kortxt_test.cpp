@@ -122,14 +122,15 @@ TEST_F(KortxtTest, DrawUsesTheStylesColoursAtTheTextsPosition) {
 // Word wrapping with the test font: 'A' 5, 'B' 3, ' ' 2 pixels wide, lines 4 high.
 class KortxtWrapTest : public TestFont {
  protected:
-  // Draws `words` wrapped at `width` from (0, 0) on a 20 x 12 canvas and returns the ink columns
+  // Draws `words` wrapped at `width` from (x, 0) on a 20 x 12 canvas and returns the ink columns
   // of each line as a string of 20 characters ('#' where the line has ink in any row).
-  std::vector<std::string> Wrapped(const char* words, int16_t width, int32_t* lines = nullptr) {
+  std::vector<std::string> Wrapped(const char* words, int16_t width, int32_t* lines = nullptr, int16_t x = 0) {
     KORFONT_BASE font;
     LoadInto(&font);
     KORTXT text;
     std::vector<char> buffer(words, words + std::strlen(words) + 1);
     text.Attach(buffer.data());
+    text.SetPosition(x, 0);
     Canvas canvas(20, 12);
     int32_t started = text.DrawWrapped(&font, &canvas.object, width, 0);
     if (lines) *lines = started;
@@ -174,6 +175,19 @@ TEST_F(KortxtWrapTest, WidthBelowOneWrapsAtTheTarget) {
   EXPECT_EQ(Wrapped("A A A", 0), (std::vector<std::string>{"#####..#####........",
                                                            "#####...............",
                                                            "...................."}));
+}
+
+TEST_F(KortxtWrapTest, AWordThatWouldPassTheTargetsEdgeMovesToTheNextLineInsteadOfBeingCut) {
+  // From x 6 the second "A " would end at 25, inside 6 + 20 but past the 20-pixel target: the font
+  // would stop before it and the word would be lost.
+  int32_t lines = 0;
+  for (int16_t width : {int16_t{0}, int16_t{19}}) {
+    SCOPED_TRACE(width);
+    EXPECT_EQ(Wrapped("A B A", width, &lines, 6), (std::vector<std::string>{"......#####..###....",
+                                                                            "......#####.........",
+                                                                            "...................."}));
+    EXPECT_EQ(lines, 2);
+  }
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ class KORTXT {
   // width drawn.
   virtual int32_t Draw(const STRFMT* style, GFXOBJ16* target) const;
   // Draws the text from its position word by word, wrapping at `width` pixels (the target's width
-  // when below 1); "~" ends a word and the line after it. Line feeds, carriage returns and tabs
+  // when below 1) or at the target's right edge when that comes first; "~" ends a word and the line
+  // after it. Line feeds, carriage returns and tabs
   // are left out. The number of lines started, or -1 when memory fails.
   virtual int32_t DrawWrapped(KORFONT_BASE* font, GFXOBJ16* target, int16_t width, int16_t spacing) const;
   // Replaces the text with the absolute value of `number` in an owned buffer of `places` + 1

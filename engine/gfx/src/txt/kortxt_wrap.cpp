@@ -1,4 +1,5 @@
 // Word-wrapped drawing of a text object.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/base/src/mem.h"
@@ -23,7 +24,9 @@ int32_t KORTXT::DrawWrapped(KORFONT_BASE* font, GFXOBJ16* target, int16_t width,
   char* words = static_cast<char*>(BL_GETMEM(std::strlen(text) + 2));
   if (!words) return -1;
   CleanCopy(text, words);
-  const int32_t wrapWidth = width < 1 ? target->width : width;
+  // A line ends at the wrap width or at the target's right edge, whichever comes first: the font
+  // draws nothing past the edge, so a word that would pass it must go to the next line.
+  const int32_t lineEnd = std::min<int32_t>(x + (width < 1 ? target->width : width), target->width);
   int32_t atX = x, atY = y, lines = 1;
   char* word = words;
   while (*word) {
@@ -35,7 +38,7 @@ int32_t KORTXT::DrawWrapped(KORFONT_BASE* font, GFXOBJ16* target, int16_t width,
     const char kept = *end;
     *end = '\0';
     // A word that does not fit goes to the next line, unless the line is still empty.
-    if (atX > x && atX + font->Measure(word, spacing) > x + wrapWidth) {
+    if (atX > x && atX + font->Measure(word, spacing) > lineEnd) {
       atX = x;
       atY += font->Height();
       ++lines;
