@@ -140,13 +140,20 @@ class RecordingApi : public NETAPI_BASE {
   }
   int Count(const std::string& kind) const { return static_cast<int>(Of(kind).size()); }
 
+  // Runs after every recorded event, on the kernel's thread (set it there, for example through
+  // ServerHarness::Run): the application's own reaction to the event.
+  std::function<void(NETAPI_BASE* api, const Event& event)> react;
+
  private:
   static std::string Text(const uint8_t* data, uint32_t length) {
     return std::string(reinterpret_cast<const char*>(data), length);
   }
   void Add(Event event) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    events_.push_back(std::move(event));
+    {
+      std::lock_guard<std::mutex> guard(mutex_);
+      events_.push_back(event);
+    }
+    if (react) react(this, event);
   }
   mutable std::mutex mutex_;
   std::vector<Event> events_;

@@ -20,6 +20,13 @@ namespace {
 NET_USER* LiveUser(NET_DRIVER* driver, const NET_ENVELOPE* envelope) {
   return envelope->user && NETUSR_IsUser(driver, envelope->user) ? envelope->user : nullptr;
 }
+
+// True when the user's reader has received nothing for longer than the dead-connection time-out.
+bool SilentTooLong(const NET_DRIVER* driver, NET_USER* user, const DT& now) {
+  DT deadline = NETDRV_ThreadStats(user->reader).lastTransfer;
+  deadline.DT_AddMilliseconds(driver->config.deadConnectionTimeout);
+  return deadline < now;
+}
 }  // namespace
 
 int16_t KRNL_InitUser(NET_DRIVER* driver, NET_ENVELOPE* envelope) {
@@ -122,14 +129,18 @@ int32_t KRNL_PTR_CheckDeadConnections(void* parameter) {
   NETUSR* list = driver->users;
   MUTX_GUARD guard(list->mutex);
   int16_t cursor;
-  for (NET_USER* user = NETUSR_First(list, &cursor); user; user = NETUSR_Next(list, &cursor)) {
-    if (NETUSR_Flags(user) & NET_USR_REMOVING) continue;
-    DT deadline = NETDRV_ThreadStats(user->reader).lastTransfer;
-    deadline.DT_AddMilliseconds(driver->config.deadConnectionTimeout);
-    if (deadline < now) {
+  for (NET_USER* user = NETUSR_First(list, &cursor); user;) {
+    if (!(NETUSR_Flags(user) & NET_USR_REMOVING) && SilentTooLong(driver, user, now)) {
       KRNL_UserLogTimeout(driver, user);
       KRNL_ConnectionLost(driver, user);
+      // The event may have removed this user, and with it the walk's place in the list: start
+      // over (users already handled are marked for removal or gone).
+      if (!NETUSR_IsUser(driver, user)) {
+        user = NETUSR_First(list, &cursor);
+        continue;
+      }
     }
+    user = NETUSR_Next(list, &cursor);
   }
   return 0;
 }

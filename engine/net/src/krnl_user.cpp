@@ -104,5 +104,7 @@ int16_t KRNL_ConnectionLost(NET_DRIVER* driver, NET_USER* user) {
       driver->api->CLI_ConnectionLost(user->address->id);
     }
   }
+  // The application may have removed the user in answer to the event.
+  if (!NETUSR_IsUser(driver, user)) return 0;
   return KRNL_SendUsrRemoveMessage(driver, user);
 }

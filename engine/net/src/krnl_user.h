@@ -32,5 +32,6 @@ int32_t KRNL_LogonCheck(void* parameter);
 int16_t LogClientOff(NET_DRIVER* driver, NET_USER* user, int32_t delay);
 // Removes a user: user-log line (server), the closing event, its calls, its ID and the user itself.
 int16_t KRNL_RemoveUser(NET_DRIVER* driver, NET_USER* user);
-// Raises the lost-connection event for a logged-on user and requests its removal.
+// Raises the lost-connection event for a logged-on user and requests its removal, unless the event's
+// receiver has removed the user already.
 int16_t KRNL_ConnectionLost(NET_DRIVER* driver, NET_USER* user);

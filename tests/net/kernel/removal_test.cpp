@@ -1,6 +1,7 @@
 // Removing users while the driver's other threads are still at work: the connection watch of the
 // server thread between the end of a connection's threads and the removal of its user, and a
-// removal message still queued when the application removes the user itself.
+// removal message still queued when the application removes the user itself, and an application
+// that removes users from inside the kernel's events.
 #include <chrono>
 
 #include "engine/common/src/list/mutx_guard.h"
@@ -91,6 +92,30 @@ TEST_F(Removal, RemovingAUserDropsItsQueuedRemovalMessage) {
   EXPECT_NE(second.LogOn("second"), 0u);
   EXPECT_EQ(server.Users(), 1);
   EXPECT_EQ(server.api.Count("SRV_UserRemoved"), 1);
+}
+
+// An application may remove a user as soon as it hears that the connection was lost. The
+// dead-connection check raising that event must neither touch the removed user afterwards nor
+// lose its way through the user list.
+TEST_F(Removal, UsersRemovedByTheApplicationOnTheLostConnectionEventAreLeftAlone) {
+  Timings timings;
+  timings.deadTimeout = 300;
+  timings.deadPeriod = 50;
+  ServerHarness server(timings);
+  server.Run([&](NETFLOW&) {
+    server.api.react = [](NETAPI_BASE* api, const Event& event) {
+      if (event.kind == "SRV_ConnectionLost") api->NETAPI_RemoveUser(event.receiver);
+    };
+  });
+  RawPeer silent[3];
+  for (RawPeer& peer : silent) {
+    ASSERT_TRUE(peer.Connect(server.port));
+    ASSERT_NE(peer.LogOn("silent"), 0u);
+  }
+  ASSERT_TRUE(WaitFor([&] { return server.api.Count("SRV_UserRemoved") == 3; }, 5000));
+  EXPECT_EQ(server.api.Count("SRV_ConnectionLost"), 3);
+  EXPECT_EQ(server.Users(), 0);
+  for (RawPeer& peer : silent) EXPECT_TRUE(peer.ClosedByPeer(2000));
 }
 
 }  // namespace
