@@ -81,12 +81,13 @@ class Installation {
   int32_t newFolderCount_ = 0;
   int32_t newFolderCapacity_ = 0;
   bool staging_ = false;          // the staging folder was made by this run
+  bool keepStaging_ = false;      // a replaced file could not be put back: the folder holds its only copy
   char rootReal_[kPathSize] = {};
   char stagingReal_[kPathSize] = {};
 };
 
 Installation::~Installation() {
-  if (staging_) RemoveStaging();
+  if (staging_ && !keepStaging_) RemoveStaging();
   for (void* block : {static_cast<void*>(newFolders_), static_cast<void*>(states_), static_cast<void*>(targets_)}) {
     if (block) BL_DebugFreeMem(block);
   }
@@ -218,7 +219,9 @@ void Installation::PutBack(int32_t last) {
     }
     if (states_[i] & kBackedUp) {
       StagedName('o', i, staged, sizeof staged);
-      PLAT_FileRename(staged, Target(i));
+      // Should the old file not go back, the staging folder stays: it holds the only copy, and the
+      // next run refuses to install until someone has looked at it.
+      if (PLAT_FileRename(staged, Target(i)) != 0) keepStaging_ = true;
     }
     states_[i] = 0;
   }
