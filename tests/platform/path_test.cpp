@@ -1,3 +1,4 @@
+#include <cstring>
 #include <fstream>
 
 #include "engine/platform/plat_path.h"
@@ -57,6 +58,22 @@ TEST(PathMapping, RefusesAnOutputThatIsTooSmall) {
   char out[4];
   EXPECT_EQ(PLAT_MapPath("abcdef", out, sizeof out), -1);
   EXPECT_EQ(PLAT_MapPath(nullptr, out, sizeof out), -1);
+}
+
+TEST(PathMapping, NeverWritesPastTheGivenSize) {
+  struct Case {
+    const char* name;
+    size_t size;
+    int result;
+  } cases[] = {
+      {"/abc", 1, -1}, {"\\abc", 1, -1}, {"/", 1, -1}, {"/", 2, 0}, {"", 1, -1}, {"abc", 3, -1}, {"abc", 4, 0},
+  };
+  for (const auto& c : cases) {
+    char out[16];
+    std::memset(out, 'Z', sizeof out);
+    EXPECT_EQ(PLAT_MapPath(c.name, out, c.size), c.result) << c.name << " in " << c.size;
+    for (size_t i = c.size; i < sizeof out; ++i) EXPECT_EQ(out[i], 'Z') << c.name << " in " << c.size << " at " << i;
+  }
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ int PLAT_MapPath(const char* name, char* out, size_t size) {
   size_t outLength = 0;
   const char* cursor = source;
   if (*cursor == '/') {
+    if (size < 2) return -1;
     out[outLength++] = '/';
     ++cursor;
   }
