@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -75,6 +76,37 @@ TEST(InputScript, BadLinesAreRefusedWithTheirNumber) {
     SCRIPT_Steps steps;
     char error[128] = "";
     EXPECT_EQ(SCRIPT_Parse(c.text, &steps, error, sizeof error), -1) << c.text;
+    EXPECT_STREQ(error, c.error);
+    EXPECT_TRUE(steps.empty());
+  }
+}
+
+TEST(InputScript, TextsTooLongForAStepAreRefusedNotCut) {
+  const std::string longest(255, 'x');
+  std::string wide;  // 255 characters in 510 UTF-8 bytes
+  for (int i = 0; i < 255; ++i) wide += "\xC3\xA4";
+  struct Case {
+    std::string text;
+    const char* error;  // null: accepted whole
+  };
+  const Case cases[] = {
+      {"char " + longest + "\n", nullptr},
+      {"char " + wide + "\n", nullptr},
+      {"shot " + longest + "\n", nullptr},
+      {"close\nchar " + longest + "y\n", "line 2: char: text longer than 255 characters"},
+      {"shot " + longest + ".png\n", "line 1: shot: file name longer than 255 characters"},
+  };
+  for (const Case& c : cases) {
+    SCRIPT_Steps steps;
+    char error[128] = "";
+    const int result = SCRIPT_Parse(c.text.c_str(), &steps, error, sizeof error);
+    if (!c.error) {
+      ASSERT_EQ(result, 0) << error;
+      ASSERT_EQ(steps.size(), 1u);
+      EXPECT_EQ(std::strlen(steps[0].text), 255u) << c.text.substr(0, 10);
+      continue;
+    }
+    EXPECT_EQ(result, -1) << c.text.substr(0, 10);
     EXPECT_STREQ(error, c.error);
     EXPECT_TRUE(steps.empty());
   }

@@ -76,7 +76,11 @@ const char* ParseLine(const char* line, SCRIPT_Step* step, bool* isStep) {
     step->kind = SCRIPT_CHAR;
     if (*rest == ' ' || *rest == '\t') ++rest;
     if (!*rest) return "expects text";
-    PLAT_Utf8ToCp1252(rest, step->text, sizeof step->text);
+    // Windows-1252 never takes more bytes than UTF-8, so this buffer holds the whole text.
+    std::string converted(std::strlen(rest) + 1, '\0');
+    size_t length = PLAT_Utf8ToCp1252(rest, converted.data(), converted.size());
+    if (length >= sizeof step->text) return "text longer than 255 characters";
+    std::memcpy(step->text, converted.data(), length + 1);
     return nullptr;
   } else if (strcasecmp(name, "move") == 0 || strcasecmp(name, "click") == 0) {
     step->kind = strcasecmp(name, "move") == 0 ? SCRIPT_MOVE : SCRIPT_CLICK;
@@ -93,7 +97,10 @@ const char* ParseLine(const char* line, SCRIPT_Step* step, bool* isStep) {
     }
   } else if (strcasecmp(name, "shot") == 0) {
     step->kind = SCRIPT_SHOT;
-    if (NextWord(&rest, &first)) std::snprintf(step->text, sizeof step->text, "%s", first.c_str());
+    if (NextWord(&rest, &first)) {
+      if (first.size() >= sizeof step->text) return "file name longer than 255 characters";
+      std::memcpy(step->text, first.c_str(), first.size() + 1);
+    }
   } else if (strcasecmp(name, "close") == 0) {
     step->kind = SCRIPT_CLOSE;
   } else {

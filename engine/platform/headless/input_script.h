@@ -9,6 +9,7 @@
 //   click X Y [left|right]  button down and up at (X, Y); left by default
 //   shot [FILE]             PNG screenshot of the picture presented last (no FILE: the ENGINE_SHOT pattern)
 //   close                   asks the window to close
+// The text of char and the FILE of shot hold at most 255 characters; longer ones are refused.
 #pragma once
 #include <cstddef>
 #include <cstdint>
