@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,9 @@ class ToolTest : public testing::Test, public ScratchFolder {
  protected:
   // Runs `program` with the arguments (each quoted for the shell).
   ToolResult Run(const char* program, std::initializer_list<std::string> args) const {
+    return Run(program, std::vector<std::string>(args));
+  }
+  ToolResult Run(const char* program, const std::vector<std::string>& args) const {
     std::string command = Quote(program);
     for (const std::string& arg : args) command += " " + Quote(arg);
     command += " >" + Quote(Path("tool.out")) + " 2>" + Quote(Path("tool.err")) + "; echo $? >" + Quote(Path("tool.rc"));

@@ -48,6 +48,9 @@ PTRARY* LoadTable(const char* container, uint32_t* dataEnd) {
 int BcfBuild(const char* output, int fileCount, char** files) {
   std::vector<void*> blocks;
   std::vector<uint32_t> sizes;
+  for (int i = 0; i < fileCount; ++i) {
+    if (!ToolArgs_Distinct(output, files[i])) return 1;
+  }
   int status = 0;
   for (int i = 0; i < fileCount && status == 0; ++i) {
     int32_t size = 0;
@@ -87,7 +90,7 @@ int BcfList(const char* container) {
 
 int BcfExtract(const char* container, const char* indexText, const char* output) {
   int32_t index = 0;
-  if (!ToolArgs_ParseIndex(indexText, &index)) return 1;
+  if (!ToolArgs_ParseIndex(indexText, &index) || !ToolArgs_Distinct(output, container)) return 1;
   uint32_t dataEnd = 0;
   PTRARY* offsets = LoadTable(container, &dataEnd);
   if (!offsets) return 1;

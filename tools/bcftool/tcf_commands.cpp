@@ -55,6 +55,7 @@ bool ReadLines(const char* path, std::vector<std::string>* lines) {
 }  // namespace
 
 int TcfBuild(const char* input, const char* output) {
+  if (!ToolArgs_Distinct(output, input)) return 1;
   std::vector<std::string> lines;
   if (!ReadLines(input, &lines)) {
     return ToolEnv_Fail(std::string("cannot read ") + input);

@@ -7,6 +7,7 @@
 
 #include "tools/fonttool/font_output.h"
 #include "tools/fonttool/font_raster.h"
+#include "tools/support/tool_args.h"
 #include "tools/support/tool_env.h"
 #include "tools/support/tool_main.h"
 
@@ -30,6 +31,9 @@ int Build(const char* font, const char* pixelText, const char* bcf, const char* 
   char* end = nullptr;
   long pixels = std::strtol(pixelText, &end, 10);
   if (end == pixelText || *end != '\0') return ToolEnv_Fail(std::string("not a pixel size: ") + pixelText);
+  if (!ToolArgs_Distinct(bcf, font) || !ToolArgs_Distinct(description, font) || !ToolArgs_Distinct(description, bcf)) {
+    return 1;
+  }
   FONT_RASTER raster;
   std::string error;
   if (!FONT_Rasterise(font, static_cast<int32_t>(pixels), &raster, &error) ||

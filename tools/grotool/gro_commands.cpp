@@ -9,6 +9,7 @@
 #include "engine/extended/src/fcf_write.h"
 #include "tools/grotool/commands.h"
 #include "tools/grotool/gro_convert.h"
+#include "tools/support/tool_args.h"
 #include "tools/support/tool_env.h"
 
 namespace {
@@ -54,6 +55,7 @@ std::vector<uint8_t> BlockOf(const char* png, const char* place, const char* ref
 }  // namespace
 
 int GroFromPng(const char* png, const char* gro, const char* place, const char* ref, bool sixteen) {
+  if (!ToolArgs_Distinct(gro, png)) return 1;
   std::vector<uint8_t> block = BlockOf(png, place, ref, sixteen);
   if (block.empty()) return 1;
   if (FILE_Save(gro, block.data(), static_cast<int32_t>(block.size())) < 0) {
@@ -63,6 +65,7 @@ int GroFromPng(const char* png, const char* gro, const char* place, const char* 
 }
 
 int GroToPng(const char* gro, const char* png) {
+  if (!ToolArgs_Distinct(png, gro)) return 1;
   int32_t size = 0;
   auto* block = static_cast<uint8_t*>(FILE_Load(gro, nullptr, 0, &size));
   if (!block) return ToolEnv_Fail(std::string("cannot read ") + gro);
@@ -86,6 +89,9 @@ int GroToPng(const char* gro, const char* png) {
 
 int GroLibrary(const char* bcf, int count, char** pngs, bool sixteen) {
   if (count < 1) return ToolEnv_Fail("a library needs at least one PNG file");
+  for (int i = 0; i < count; ++i) {
+    if (!ToolArgs_Distinct(bcf, pngs[i])) return 1;
+  }
   std::vector<std::vector<uint8_t>> blocks;
   for (int i = 0; i < count; ++i) {
     blocks.push_back(BlockOf(pngs[i], nullptr, nullptr, sixteen));

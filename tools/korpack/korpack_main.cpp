@@ -19,6 +19,7 @@ int Run(int argc, char** argv) {
   const bool pack = argc == 4 && ToolArgs_Is(argv[1], "pack");
   const bool unpack = argc == 4 && ToolArgs_Is(argv[1], "unpack");
   if (!pack && !unpack) return -1;
+  if (!ToolArgs_Distinct(argv[3], argv[2])) return 1;
   const int16_t result = pack ? KORPACK_PackFile(argv[2], argv[3]) : KORPACK_UnpackFile(argv[2], argv[3]);
   if (result == 0) return 0;
   std::fflush(stdout);  // the engine's progress lines come before the failure line

@@ -11,6 +11,7 @@
 #include "parcelo_client/client/src/packet_names.h"
 #include "parcelo_client/filelist/fliste.h"
 #include "tools/packettool/commands.h"
+#include "tools/support/tool_args.h"
 #include "tools/support/tool_env.h"
 
 namespace {
@@ -22,12 +23,13 @@ bool CheckName(const char* name) {
   return problem == nullptr;
 }
 
-// Checks that every name can be installed safely and appears once; false (reported) otherwise.
-bool CheckNames(const FLISTE_FLAT& files) {
+// Checks that every name can be installed safely, appears once and is not the packet `output`
+// itself; false (reported) otherwise.
+bool CheckNames(const FLISTE_FLAT& files, const char* output) {
   std::set<std::string> seen;
   for (int32_t i = 0; i < files.count; ++i) {
     const char* name = files.entries[i].name;
-    if (!CheckName(name)) return false;
+    if (!CheckName(name) || !ToolArgs_Distinct(output, name)) return false;
     if (!seen.insert(name).second) {
       ToolEnv_Fail(std::string("the file '") + name + "' is named twice");
       return false;
@@ -68,7 +70,7 @@ int WritePacket(const FListe& list, const char* output) {
   std::vector<KORPCKT> entries(static_cast<size_t>(count) + 1);
   uint32_t recordLength = 0;
   void* record = list.MakeRecord(&recordLength);
-  bool ok = record != nullptr && CheckNames(*flat);
+  bool ok = record != nullptr && CheckNames(*flat, output);
   if (record) entries[0].Set(record, recordLength);
   for (int32_t i = 0; ok && i < count; ++i) ok = PackFile(flat->entries[i], &entries[static_cast<size_t>(i) + 1]);
   FLISTE_FreeFlat(flat);
@@ -106,6 +108,7 @@ int PacketBuild(const char* output, int fileCount, char** files) {
 }
 
 int PacketBuildFromList(const char* output, const char* listFile) {
+  if (!ToolArgs_Distinct(output, listFile)) return 1;
   FListe list;
   if (list.BuildFromTextLibrary(listFile) != 0) {
     return ToolEnv_Fail(std::string("cannot build the file list from ") + listFile);

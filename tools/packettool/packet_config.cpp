@@ -10,6 +10,7 @@
 #include "engine/common/src/misc/dt.h"
 #include "tools/packettool/commands.h"
 #include "tools/packettool/packet_open.h"
+#include "tools/support/tool_args.h"
 #include "tools/support/tool_env.h"
 
 namespace {
@@ -133,6 +134,9 @@ std::string ConfigText(const std::vector<PacketLine>& lines) {
 int PacketConfig(const char* output, int argCount, char** args) {
   std::vector<PacketLine> lines;
   if (!ParseLines(argCount, args, &lines)) return -1;
+  for (const PacketLine& line : lines) {
+    if (!ToolArgs_Distinct(output, line.path.c_str())) return 1;
+  }
   if (!CheckLines(lines)) return 1;
   const std::string text = ConfigText(lines);
   if (FILE_Save(output, text.data(), static_cast<int32_t>(text.size())) < 0) {

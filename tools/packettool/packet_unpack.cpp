@@ -10,6 +10,7 @@
 #include "parcelo_client/client/src/packet_names.h"
 #include "tools/packettool/commands.h"
 #include "tools/packettool/packet_open.h"
+#include "tools/support/tool_args.h"
 #include "tools/support/tool_env.h"
 
 namespace {
@@ -91,8 +92,11 @@ int PacketPrint(const char* packetFile) {
 int PacketUnpack(const char* packetFile, const char* directory) {
   OpenPacket packet;
   if (!packet.Open(packetFile) || !CheckAll(packet)) return 1;
-  DIR_MakeDir(directory);
   const FLISTE_FLAT& files = packet.Files();
+  for (int32_t i = 0; i < files.count; ++i) {
+    if (!ToolArgs_Distinct(TargetPath(directory, files.entries[i].name).c_str(), packetFile)) return 1;
+  }
+  DIR_MakeDir(directory);
   for (int32_t i = 0; i < files.count; ++i) {
     KORPCKT content;
     if (!UnpackChecked(packet, i, &content)) return 1;

@@ -88,11 +88,15 @@ bool ReadEntry(const FCFLIB_BASE& library, int32_t index, SNDPCM_BLOCK* pcm) {
 }  // namespace
 
 int SampleEntry(const char* wavFile, const char* output) {
+  if (!ToolArgs_Distinct(output, wavFile)) return 1;
   KORPCKT entry;
   return EntryFromWav(wavFile, &entry) && SaveFile(output, entry) ? 0 : 1;
 }
 
 int SampleLibrary(const char* output, int wavCount, char** wavFiles) {
+  for (int i = 0; i < wavCount; ++i) {
+    if (!ToolArgs_Distinct(output, wavFiles[i])) return 1;
+  }
   std::vector<KORPCKT> entries(static_cast<size_t>(wavCount));
   std::vector<const void*> data;
   std::vector<uint32_t> sizes;
@@ -131,7 +135,7 @@ int SampleList(const char* libraryFile) {
 
 int SampleExtract(const char* libraryFile, const char* indexText, const char* output) {
   int32_t index = 0;
-  if (!ToolArgs_ParseIndex(indexText, &index)) return 1;
+  if (!ToolArgs_ParseIndex(indexText, &index) || !ToolArgs_Distinct(output, libraryFile)) return 1;
   FCFLIB_BASE library;
   if (!LoadLibrary(libraryFile, &library)) return 1;
   if (index >= library.Size()) {
@@ -143,6 +147,7 @@ int SampleExtract(const char* libraryFile, const char* indexText, const char* ou
 }
 
 int SampleToWav(const char* sampleFile, const char* output) {
+  if (!ToolArgs_Distinct(output, sampleFile)) return 1;
   KORPCKT entry;
   if (!LoadFile(sampleFile, &entry)) return 1;
   SNDPCM_BLOCK pcm{};
