@@ -1,5 +1,6 @@
 // fonttool: turns a TrueType or OpenType font at one pixel size into the engine's bitmap font, a
 // glyph library and its description file, for the Windows-1252 characters 32..255.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,9 +35,11 @@ int Build(const char* font, const char* pixelText, const char* bcf, const char* 
   if (!ToolArgs_Distinct(bcf, font) || !ToolArgs_Distinct(description, font) || !ToolArgs_Distinct(description, bcf)) {
     return 1;
   }
+  // A size past 32 bits is out of range as it stands, not the size it would wrap to.
+  const int32_t size = pixels < 0 || pixels > INT32_MAX ? -1 : static_cast<int32_t>(pixels);
   FONT_RASTER raster;
   std::string error;
-  if (!FONT_Rasterise(font, static_cast<int32_t>(pixels), &raster, &error) ||
+  if (!FONT_Rasterise(font, size, &raster, &error) ||
       !FONT_Write(raster, bcf, description, BaseName(font) + " at " + std::to_string(pixels) + " pixels", &error)) {
     return ToolEnv_Fail(error);
   }
