@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "engine/platform/plat_dir.h"
 #include "engine/platform/plat_file.h"
@@ -79,6 +81,32 @@ TEST(PlatformDirectories, SearchMatchesWildcardsWithoutCaseAndReportsAttributes)
   EXPECT_EQ(found["two.bcf"], unsigned(PLAT_ATTR_ARCHIVE | PLAT_ATTR_READONLY));
   EXPECT_EQ(found[".hidden.bcf"], unsigned(PLAT_ATTR_ARCHIVE | PLAT_ATTR_HIDDEN));
   EXPECT_EQ(found["folder.bcf"], unsigned(PLAT_ATTR_DIRECTORY));
+}
+
+TEST(PlatformDirectories, OnlyStarAndQuestionMarkAreWildcards) {
+  ScratchDir dir;
+  for (const char* name : {"save[1].dat", "save1.dat", "a!b.txt", "x]y.txt"}) std::ofstream(dir.path() / name) << "x";
+  struct Case {
+    const char* pattern;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"save[1].dat", {"save[1].dat"}},
+      {"SAVE[?].DAT", {"save[1].dat"}},
+      {"save[!2].dat", {}},
+      {"*[*", {"save[1].dat"}},
+      {"x]*", {"x]y.txt"}},
+      {"a!?.txt", {"a!b.txt"}},
+      {"a!b.*", {"a!b.txt"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> found;
+    PLAT_DirEntry entry;
+    PLAT_DirSearch* search = PLAT_DirFindFirst((dir.str() + "/" + c.pattern).c_str(), &entry);
+    for (bool more = search != nullptr; more; more = PLAT_DirFindNext(search, &entry) == 0) found.push_back(entry.name);
+    PLAT_DirFindClose(search);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, c.names) << c.pattern;
+  }
 }
 
 TEST(PlatformDirectories, NoMatchGivesNoSearch) {

@@ -46,6 +46,25 @@ bool NextMatch(PLAT_DirSearch* search, PLAT_DirEntry* entry) {
   return false;
 }
 
+// Copies the last component of a search pattern into `out` as an fnmatch pattern: * and ? stay
+// wildcards, while '[' (a character class for fnmatch) is made literal as on the classic system.
+// False when it does not fit.
+bool CopyPattern(const char* component, char* out, size_t size) {
+  size_t length = 0;
+  for (; *component; ++component) {
+    const bool bracket = *component == '[';
+    if (length + (bracket ? 3 : 1) >= size) return false;
+    if (bracket) {
+      std::memcpy(out + length, "[[]", 3);
+      length += 3;
+    } else {
+      out[length++] = *component;
+    }
+  }
+  out[length] = '\0';
+  return true;
+}
+
 }  // namespace
 
 PLAT_DirSearch* PLAT_DirFindFirst(const char* pattern, PLAT_DirEntry* first) {
@@ -59,14 +78,13 @@ PLAT_DirSearch* PLAT_DirFindFirst(const char* pattern, PLAT_DirEntry* first) {
     size_t length = static_cast<size_t>(slash - mapped);
     std::snprintf(search->folder, sizeof search->folder, "%.*s", static_cast<int>(length == 0 ? 1 : length),
                   mapped);
-    std::snprintf(search->pattern, sizeof search->pattern, "%s", slash + 1);
   } else {
     std::strcpy(search->folder, ".");
-    std::snprintf(search->pattern, sizeof search->pattern, "%s", mapped);
   }
+  bool fits = CopyPattern(slash ? slash + 1 : mapped, search->pattern, sizeof search->pattern);
   // "*.*" means every name on the classic system, including names without a dot.
   if (std::strcmp(search->pattern, "*.*") == 0) std::strcpy(search->pattern, "*");
-  search->handle = opendir(search->folder);
+  search->handle = fits ? opendir(search->folder) : nullptr;
   if (!search->handle || !NextMatch(search, first)) {
     PLAT_DirFindClose(search);
     return nullptr;
