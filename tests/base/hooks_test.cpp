@@ -1,6 +1,7 @@
 // The allocation hooks inside a running memory manager (the shared test main started it).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -173,4 +174,21 @@ TEST(MemHooks, ThreadsAllocateAndReleaseConcurrently) {
   EXPECT_EQ(after.blocksHeld, before.blocksHeld);
   EXPECT_EQ(after.bytesHeld, before.bytesHeld);
   EXPECT_EQ(after.getCount - before.getCount, after.freeCount - before.freeCount);
+}
+
+TEST(MemHooks, StatisticsAndReportAreReadConsistentlyWhileOtherThreadsAllocate) {
+  std::atomic<bool> done{false};
+  std::thread worker([&done] {
+    for (int round = 0; round < 3000; ++round) delete new std::string(40, 'y');
+    done = true;
+  });
+  // Every read must see a record that is not half updated: a block counted as held is also in bytes.
+  int reads = 0;
+  while (!done || reads == 0) {
+    BL_MEMSTATS stats = Stats();
+    EXPECT_GE(stats.highestBytes, stats.bytesHeld);
+    BL_ReportMem(&KeepLineOfBlock);
+    ++reads;
+  }
+  worker.join();
 }

@@ -33,6 +33,9 @@ bool IsReady(BL_MEMSYSTEM* system) {
   return system && (std::atomic_ref<uint32_t>(system->state).load(std::memory_order_acquire) & kInitialised);
 }
 
+// A tracking record whose table, index and mutex are live.
+bool IsTrackingAndReady(BL_MEMSYSTEM* system) { return IsReady(system) && system->mode == BL_MEMMODE_TRACKING; }
+
 void SetReady(BL_MEMSYSTEM* system, bool ready) {
   std::atomic_ref<uint32_t>(system->state).store(ready ? kInitialised : 0, std::memory_order_release);
 }
@@ -256,19 +259,29 @@ int16_t BL_FreeAllMem() {
 void BL_GetMemStats(BL_MEMSTATS* stats) {
   BL_MEMSYSTEM* system = g_current.load(std::memory_order_acquire);
   if (!stats) return;
-  // Plain records never count, so their statistics read zero.
+  // Plain records never count, so their statistics read zero. A live tracking record is read under
+  // its mutex, because other threads update the counters while they allocate and release.
+  const bool locked = IsTrackingAndReady(system);
+  if (locked) MUTX_Lock(&system->mutex, 1);
   *stats = system ? BL_MEMSTATS{system->blocksHeld, system->entryCount - system->blocksHeld, system->bytesHeld,
                                 system->getCount, system->freeCount, system->highestBytes}
                   : BL_MEMSTATS{};
+  if (locked) MUTX_Unlock(&system->mutex);
 }
 
 void BL_ReportMem(void (*report)(const char* text)) {
   BL_MEMSYSTEM* system = g_current.load(std::memory_order_acquire);
-  if (!report || !system || !system->table) return;
+  if (!report || !IsTrackingAndReady(system)) return;
+  // Each entry is copied under the record's mutex, because other threads change entries while they
+  // allocate and release; the report function runs without it, so it may take locks of its own.
   char text[1024];
-  for (uint32_t entry = 0; entry < system->entryCount; ++entry) {
-    const BL_MEMENTRY& block = system->table[entry];
-    if (!block.address) continue;
+  for (uint32_t entry = 0;; ++entry) {
+    MUTX_Lock(&system->mutex, 1);
+    while (entry < system->entryCount && !system->table[entry].address) ++entry;
+    const bool found = entry < system->entryCount;
+    const BL_MEMENTRY block = found ? system->table[entry] : BL_MEMENTRY{};
+    MUTX_Unlock(&system->mutex);
+    if (!found) return;
     std::snprintf(text, sizeof text, "%4ld LEN: %7ld LINE: %5lu FILE: %s ADR: 0x%lx", static_cast<long>(entry),
                   static_cast<long>(block.size), static_cast<unsigned long>(block.line), block.file ? block.file : "",
                   static_cast<unsigned long>(reinterpret_cast<uintptr_t>(block.address)));
