@@ -86,4 +86,26 @@ TEST(Thread, StopTimesOutWhenTheThreadDoesNotAnswer) {
   EXPECT_EQ(THREAD_Free(&thread), 0);
 }
 
+struct Exited {
+  THREAD thread;
+  std::atomic<bool> posted{false};
+};
+
+uint32_t PostExitingAndReturn(void* param) {
+  auto* exited = static_cast<Exited*>(param);
+  BESIG_Post(exited->thread.signals, SIG_EXITING, 2);
+  exited->posted = true;
+  return 0;
+}
+
+TEST(Thread, StopLooksForTheExitOnceMoreWhenTheTimeOutHasPassed) {
+  // With no time left (a zero time-out, or a machine that stalled through the last sleep) an exit
+  // that is already posted must still be seen, not reported as a thread that did not answer.
+  Exited exited;
+  ASSERT_EQ(Thread_Create(&exited.thread, PostExitingAndReturn, &exited, 1), 0);
+  while (!exited.posted) TIMING_Sleep(1);
+  EXPECT_EQ(THREAD_Stop(&exited.thread, 0), 0);
+  EXPECT_EQ(THREAD_Free(&exited.thread), 0);
+}
+
 }  // namespace

@@ -35,11 +35,13 @@ int16_t THREAD_Stop(THREAD* thread, uint32_t timeout) {
   BESIG_Post(thread->signals, SIG_TERMINATE, 1);
   TICKTIMER timer;
   timer.Start(timeout);
-  while (!timer.Expired()) {
+  // The mailbox is looked at before the time-out is tested, so an exit posted during the last sleep
+  // (or before a zero time-out) is still seen.
+  for (;;) {
     if (BESIG_Take(thread->signals, 1) & SIG_EXITING) return 0;
+    if (timer.Expired()) return -1;
     TIMING_Sleep(50);
   }
-  return -1;
 }
 
 int16_t THREAD_Free(THREAD* thread) {
