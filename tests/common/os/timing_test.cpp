@@ -61,4 +61,18 @@ TEST(Timing, AFixedSeedRepeatsItsSequence) {
   EXPECT_EQ(TIMING_Random(), first);
 }
 
+TEST(Timing, RandomRangeSpansTheWholeInt32Range) {
+  // The width of this range does not fit in 32 bits; the values must still spread over it.
+  TIMING_Seed(11);
+  bool sawNegative = false, sawPositive = false;
+  for (int i = 0; i < 200; ++i) {
+    int32_t value = TIMING_RandomRange(INT32_MAX, INT32_MIN);
+    sawNegative |= value < -1000000;
+    sawPositive |= value > 1000000;
+  }
+  EXPECT_TRUE(sawNegative);
+  EXPECT_TRUE(sawPositive);
+  EXPECT_EQ(TIMING_RandomRange(INT32_MIN, INT32_MIN), INT32_MIN);
+}
+
 }  // namespace

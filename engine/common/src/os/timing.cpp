@@ -1,6 +1,8 @@
 // Sleeping, ticks and random numbers over the platform layer.
 #include "engine/common/src/os/timing.h"
 
+#include <cmath>
+
 #include "engine/platform/plat_random.h"
 #include "engine/platform/plat_thread.h"
 
@@ -18,8 +20,10 @@ int32_t TIMING_Random() { return PLAT_Random(); }
 
 int32_t TIMING_RandomRange(int32_t maximum, int32_t minimum) {
   double r = PLAT_Random() / 32767.0;
-  auto value = static_cast<int32_t>(static_cast<double>(maximum - minimum) * r + minimum);
+  // In double, so that the width of a range wider than 32 bits neither overflows nor the result
+  // leaves the int32_t range before it is clamped.
+  double value = std::trunc((static_cast<double>(maximum) - static_cast<double>(minimum)) * r + minimum);
   if (value < minimum) value = minimum;
   if (value > maximum) value = maximum;
-  return value;
+  return static_cast<int32_t>(value);
 }
