@@ -54,6 +54,26 @@ TEST(PathMapping, DriveLettersComeFromTheDriveTable) {
   PLAT_SetDriveTable("");
 }
 
+TEST(PathMapping, DotsStayInsideTheDriveFolderAsAtADriveRoot) {
+  ScratchDir dir;
+  Touch(dir.path() / "secret.txt");
+  Touch(dir.path() / "cd" / "Gfx" / "a.bcf");
+  const std::string cd = dir.str() + "/cd";
+  PLAT_SetDriveTable(("D=" + cd).c_str());
+  struct Case {
+    const char* name;
+    std::string expected;
+  } cases[] = {
+      {"D:\\..\\secret.txt", cd + "/secret.txt"},
+      {"d:..\\..\\secret.txt", cd + "/secret.txt"},
+      {"D:\\gfx\\..\\..\\..\\gfx\\A.BCF", cd + "/Gfx/a.bcf"},
+      {"D:\\gfx\\.\\a.bcf", cd + "/Gfx/a.bcf"},
+      {"D:\\new\\..\\gfx\\a.bcf", cd + "/Gfx/a.bcf"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Map(c.name), c.expected) << c.name;
+  PLAT_SetDriveTable("");
+}
+
 TEST(PathMapping, RefusesAnOutputThatIsTooSmall) {
   char out[4];
   EXPECT_EQ(PLAT_MapPath("abcdef", out, sizeof out), -1);

@@ -79,6 +79,7 @@ int PLAT_MapPath(const char* name, char* out, size_t size) {
   if (!name || !out || size == 0) return -1;
   char source[4096];
   size_t sourceLength = 0;
+  size_t driveEnd = 0;  // length of the drive folder at the start of `source`, 0 without one
   const char* rest = name;
 
   // A drive letter becomes its folder from the drive table; unknown drives stay as written.
@@ -88,7 +89,8 @@ int PLAT_MapPath(const char* name, char* out, size_t size) {
       sourceLength = std::strlen(folder);
       if (sourceLength + 2 > sizeof source) return -1;
       std::memcpy(source, folder, sourceLength);
-      source[sourceLength++] = '/';
+      if (sourceLength == 0 || source[sourceLength - 1] != '/') source[sourceLength++] = '/';
+      driveEnd = sourceLength;
       rest = name + 2;
     }
   }
@@ -110,13 +112,29 @@ int PLAT_MapPath(const char* name, char* out, size_t size) {
   }
   out[outLength] = '\0';
   bool resolving = true;
+  size_t driveRoot = 0;  // length of `out` at the drive folder once the walk has passed it
   while (*cursor) {
+    if (driveEnd > 0 && driveRoot == 0 && static_cast<size_t>(cursor - source) >= driveEnd) driveRoot = outLength;
     const char* end = std::strchr(cursor, '/');
     size_t length = end ? static_cast<size_t>(end - cursor) : std::strlen(cursor);
     char component[1024];
     if (length >= sizeof component) return -1;
     std::memcpy(component, cursor, length);
     component[length] = '\0';
+    cursor = end ? end + 1 : cursor + length;
+
+    // Below a drive folder "." and ".." are taken at once, and ".." stops at the drive folder as
+    // it stops at a drive's root on the classic system, so a name never leaves its drive.
+    if (driveRoot > 0 && (std::strcmp(component, ".") == 0 || std::strcmp(component, "..") == 0)) {
+      if (component[1] == '.' && outLength > driveRoot) {
+        do {
+          --outLength;
+        } while (outLength > driveRoot && out[outLength - 1] != '/');
+        out[outLength] = '\0';
+        resolving = Exists(out);
+      }
+      continue;
+    }
 
     char candidate[4096];
     std::snprintf(candidate, sizeof candidate, "%s%s", out, component);
@@ -136,7 +154,6 @@ int PLAT_MapPath(const char* name, char* out, size_t size) {
     outLength += std::strlen(component);
     if (end) out[outLength++] = '/';
     out[outLength] = '\0';
-    cursor = end ? end + 1 : cursor + length;
   }
   if (outLength == 0) {
     if (size < 2) return -1;
