@@ -10,5 +10,6 @@ using TOOL_COMMAND = int (*)(int argc, char** argv);
 // The whole program: a lone "--help" or "-h" prints `usage` on stdout and gives 0; no arguments, or
 // a command line that `command` refuses, print `usage` on stderr and give 2. Otherwise `command`
 // runs between ToolEnv_Start(name) and ToolEnv_End (stdout flushed first) and its status is the
-// exit status; 1 when the environment cannot start.
+// exit status; 1 when the environment cannot start, or when stdout could not take what was written
+// there ("<name>: cannot write the output").
 int ToolMain_Run(int argc, char** argv, const char* name, const char* usage, TOOL_COMMAND command);
