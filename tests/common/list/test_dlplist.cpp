@@ -130,6 +130,13 @@ TEST_F(DlplistTest, InsertSortedKeepsOrderAndPutsEqualsAfter) {
   EXPECT_EQ(firstOne, 1);  // the 1 inserted first (slot 1) stays in front of the later one (slot 3)
 }
 
+TEST_F(DlplistTest, InsertSortedRefusesNullDataWithoutComparingIt) {
+  ASSERT_GE(DLPLIST_Append(list, NewInt(5)), 0);
+  // The comparison reads both values, as an ordering function does; null data must never reach it.
+  EXPECT_EQ(DLPLIST_InsertSorted(list, nullptr, CompareInts), -1);
+  EXPECT_EQ(Values(), (std::vector<int>{5}));
+}
+
 TEST(DlplistCreate, SlotCountMustFitSixteenBits) {
   EXPECT_EQ(DLPLIST_Create(0), nullptr);
   EXPECT_EQ(DLPLIST_Create(-3), nullptr);

@@ -121,7 +121,7 @@ int16_t DLPLIST_Append(DLPLIST* list, void* data) {
 
 int16_t DLPLIST_InsertSorted(DLPLIST* list, void* data, DLPLIST_COMPARE compare) {
   MUTX_GUARD guard(list->mutex);
-  if (!guard.Held() || !compare) return -1;
+  if (!guard.Held() || !compare || !data) return -1;  // null data is refused before it reaches compare
   for (int16_t i = list->head; i >= 0; i = list->slots[i].next) {
     if (compare(data, list->slots[i].data) < 0) return Link(list, i, data, false);
   }
