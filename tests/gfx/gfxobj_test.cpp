@@ -184,6 +184,32 @@ TEST(GfxObj16, SilhouetteIsClippedAtEveryEdgeOfTheTarget) {
   }
 }
 
+TEST(GfxObj16, WidthsWhoseRowsPass16BitPitchesAreRefused) {
+  // The object's pitch field holds 16 bits; a wider surface would wrap it and send row addresses
+  // before the pixels.
+  for (int16_t width : {int16_t{16376}, int16_t{16377}, int16_t{20000}, int16_t{32767}}) {
+    GFXOBJ16 obj;
+    const int16_t result = GFXOBJ16_Create(&obj, 0, 0, width, 2, 0);
+    if (width <= 16376) {
+      ASSERT_EQ(result, 0) << width;
+      EXPECT_EQ(obj.pitch, obj.surface->pitch) << width;
+    } else {
+      EXPECT_EQ(result, -1) << width;
+      EXPECT_EQ(obj.surface, nullptr) << width;
+      EXPECT_EQ(obj.flags, uint32_t{GFXOBJ16_EMPTY}) << width;
+    }
+    GFXOBJ16_Clear(&obj);
+  }
+  // An 8-bit entry that wide (its own 8-bit rows fit) gets no 16-bit object to be drawn into.
+  std::vector<uint8_t> block = Block8(std::vector<std::vector<uint8_t>>(2, std::vector<uint8_t>(20000, 1)),
+                                      {0, 0, 0, 255, 255, 255});
+  GFXOBJ8 wide{};
+  ASSERT_EQ(GFXOBJ8_InitFromEntry(&wide, block.data(), static_cast<uint32_t>(block.size())), 0);
+  GFXOBJ16 target;
+  EXPECT_EQ(GFXOBJ16_Create(&target, 0, 0, wide.width, wide.height, 0), -1);
+  GFXOBJ8_Destroy(&wide);
+}
+
 TEST(GfxObj8, PaletteColoursConvertAndTransparentPixelsAreSkippedOnRequest) {
   // Index 0 black, 1 the dark colour (4, 2, 4), 2 white; index 3 lies past the palette.
   std::vector<uint8_t> block = Block8({{0, 1}, {2, 3}}, {0, 0, 0, 4, 2, 4, 255, 255, 255});

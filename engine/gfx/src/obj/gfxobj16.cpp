@@ -107,6 +107,11 @@ int16_t GFXOBJ16_Create(GFXOBJ16* obj, int16_t x, int16_t y, int16_t width, int1
   GFXOBJ16_Init(obj);
   PLAT_Surface* surface = GFXSYS_CreateSurface(width, height, surfaceFlags);
   if (!surface) return -1;
+  if (surface->pitch > INT16_MAX) {
+    // The pitch field would wrap and every row address after the first would miss the pixels.
+    PLAT_SurfaceDestroy(surface);
+    return Check(PLAT_SURF_ERR_PARAMS);
+  }
   obj->x = x;
   obj->y = y;
   obj->width = width;

@@ -35,7 +35,8 @@ struct GFXOBJ16 {
 // Makes an empty object (no surface, flags 27).
 void GFXOBJ16_Init(GFXOBJ16* obj);
 // Creates a blank surface of width x height at (x, y) with the black colour key; reference point
-// (width / 2, height / 2). 0, or -1 (logged) when the surface cannot be made; the object stays empty.
+// (width / 2, height / 2). 0, or -1 (logged) when the surface cannot be made or its rows are too long
+// for the 16-bit pitch (width above 16376); the object then stays empty.
 int16_t GFXOBJ16_Create(GFXOBJ16* obj, int16_t x, int16_t y, int16_t width, int16_t height, uint32_t surfaceFlags);
 // Loads a ".gro" file with 16-bit pixels: position and size from its header, reference point
 // (width / 2, height / 2). -1 without a log line when the file cannot be read or is damaged.
