@@ -1,5 +1,6 @@
 // The program run: start-up, the message loop on the first thread, the window procedure and the
 // exit sequence of a window close.
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/common/src/base/log.h"
@@ -54,13 +55,21 @@ bool QueueInput(uint32_t message, uintptr_t wparam, intptr_t lparam) {
   return true;
 }
 
+int ProcessExitCode() { return MAIN_State.values->exitCodeFromProgram ? MAIN_State.exitCode.load() : 0; }
+
 [[noreturn]] void ExitSequence(PLAT_Window* window) {
   GLOBAL_CONTROL_BASE* control = MAIN_State.control;
   Info("MAIN: EXIT requested. Stop set.");
   MAIN_State.inputSuspended = 1;
   control->SetStatus(STATUS_EXIT);
   TIMING_Sleep(kExitGraceMs);
-  MAIN_StopMainThread();
+  if (MAIN_StopMainThread() != 0) {
+    // The main thread still runs on the display, the input queue, the global control object and the
+    // memory system: releasing any of them (or running the static destructors) would pull them from
+    // under it, so the process ends here and leaves them to the system.
+    std::fflush(nullptr);
+    std::_Exit(ProcessExitCode());
+  }
   GFXSYS_Remove(control->display);
   control->display = nullptr;
   control->DrainInputQueue();
@@ -69,7 +78,7 @@ bool QueueInput(uint32_t message, uintptr_t wparam, intptr_t lparam) {
   PLAT_WindowDestroy(window);
   PLAT_VideoStop();
   MAIN_Shutdown();
-  std::exit(MAIN_State.values->exitCodeFromProgram ? MAIN_State.exitCode.load() : 0);
+  std::exit(ProcessExitCode());
 }
 
 // Takes the main thread's flags for side 1 and acts on them.
@@ -115,26 +124,28 @@ intptr_t MainWndProc(PLAT_Window* window, uint32_t message, uintptr_t wparam, in
   return PLAT_DefWindowProc(window, message, wparam, lparam);
 }
 
-void MAIN_StopMainThread() {
+int16_t MAIN_StopMainThread() {
   MAIN_THREAD* thread = MAIN_State.mainThread;
   if (thread) {
     bool stopped = MAIN_State.mainThreadEnded || THREAD_Stop(thread, kStopLimitMs) == 0;
     MAIN_State.mainThreadRunning = 0;
-    if (stopped) {
-      THREAD_Free(thread);
-      BESIG_Destroy(thread->createFlag);
-      delete thread;
-      MAIN_State.mainThread = nullptr;
-    } else {
-      // A thread that is still running keeps its record: freeing it would pull it from under it.
+    if (!stopped) {
+      // A thread that is still running keeps its record and the callback system it dispatches
+      // through: freeing them would pull them from under it.
       LOG_Write(nullptr, LOG_WARNING, "MAIN: MainThread did not stop in time.");
+      return -1;
     }
+    THREAD_Free(thread);
+    BESIG_Destroy(thread->createFlag);
+    delete thread;
+    MAIN_State.mainThread = nullptr;
   }
   GLOBAL_CONTROL_BASE* control = MAIN_State.control;
   if (control && control->orvix) {
     ORVIX_Destroy(control->orvix);
     control->orvix = nullptr;
   }
+  return 0;
 }
 
 int MAIN_Run(const MAIN_VALUES* values) {

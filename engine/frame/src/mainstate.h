@@ -32,8 +32,9 @@ extern MAIN_STATE MAIN_State;
 int16_t MAIN_PrimaryInit();
 int16_t MAIN_WindowsInit(const char* title);
 int16_t MAIN_SecondaryInit();
-// Stops the main thread (5000 ms limit) and releases it and the Orvix system.
-void MAIN_StopMainThread();
+// Stops the main thread (5000 ms limit) and releases it and the Orvix system; 0, or -1 when the
+// thread did not stop in time (its record and the Orvix system are then kept for it).
+int16_t MAIN_StopMainThread();
 // Releases the engine: file control, input queue, leak report, log, global control, memory.
 // 0, -2 when closing the log fails, -1 when releasing the memory system fails.
 int16_t MAIN_Shutdown();
