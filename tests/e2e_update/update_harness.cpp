@@ -87,6 +87,17 @@ int Server::CountContaining(const std::string& part) const {
   return count;
 }
 
+std::string VersionHeader(const char* title, int16_t version, int patchLevel) {
+  VERSION header{};
+  std::snprintf(header.name, sizeof header.name, "E2E Installation");
+  std::snprintf(header.title, sizeof header.title, "%s", title);
+  header.version = version;
+  header.patchLevel = static_cast<int16_t>(patchLevel);
+  uint8_t bytes[VERSION_FILE_SIZE];
+  VERSION_Build(&header, bytes);
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
 void UpdateTest::SetUp() {
   fs::create_directories(Path("install"));
   fs::create_directories(Path("server"));
@@ -100,14 +111,7 @@ void UpdateTest::Install(int patchLevel, uint16_t port) {
                            "font/font_12.txt"}) {
     fs::copy_file(demo / name, Path("install/" + std::string(name)), fs::copy_options::overwrite_existing);
   }
-  VERSION version{};
-  std::snprintf(version.name, sizeof version.name, "E2E Installation");
-  std::snprintf(version.title, sizeof version.title, "Test");
-  version.version = 1;
-  version.patchLevel = static_cast<int16_t>(patchLevel);
-  uint8_t header[VERSION_FILE_SIZE];
-  VERSION_Build(&version, header);
-  Write("install/version.hdr", std::string(reinterpret_cast<const char*>(header), sizeof header));
+  Write("install/version.hdr", VersionHeader("Test", 1, patchLevel));
   Write("install/parcelo.ini", "[file_ctrl]\nmedia_search=OFF\n[connect_data]\nport=" + std::to_string(port) +
                                    "\naddress=127.0.0.1\nkey=e2e\nhost=127.0.0.1\n");
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -80,6 +81,9 @@ class UpdateTest : public testing::Test, public ScratchFolder {
 
   FCFLIB_TXT texts_;
 };
+
+// The bytes of a "version.hdr" of the test installation "E2E Installation".
+std::string VersionHeader(const char* title, int16_t version, int patchLevel);
 
 // Expects the same files with the same bytes; failures name the files, not their contents.
 void ExpectSameTree(const Tree& expected, const Tree& actual);

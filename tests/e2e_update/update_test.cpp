@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/modules/src/standard/version.h"
 #include "tests/e2e_update/update_harness.h"
 #include "tests/parcelo/packet_fixture.h"
 
@@ -35,16 +34,8 @@ std::string ReadFrom(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string VersionHeader(int patchLevel) {
-  VERSION version{};
-  std::snprintf(version.name, sizeof version.name, "E2E Installation");
-  std::snprintf(version.title, sizeof version.title, "Neu");
-  version.version = 2;
-  version.patchLevel = static_cast<int16_t>(patchLevel);
-  uint8_t header[VERSION_FILE_SIZE];
-  VERSION_Build(&version, header);
-  return std::string(reinterpret_cast<const char*>(header), sizeof header);
-}
+// The version header a packet brings: the next version of the test installation.
+std::string VersionHeader(int patchLevel) { return e2e::VersionHeader("Neu", 2, patchLevel); }
 
 // A little binary content that packs into several items.
 std::string Binary(size_t size, int seed) {
