@@ -14,15 +14,6 @@
 #include "engine/net/src/netusr.h"
 
 namespace {
-// Takes only the reader's failure report off its channel: the other flags it posted (above all its
-// end notice, which a removal waits for) stay for the controller.
-bool TakeReaderFailure(CONDATA* reader) {
-  const uint32_t bits = BESIG_Take(reader->thread.signals, 1);
-  const uint32_t others = bits & ~NET_SIG_FAILED;
-  if (others) BESIG_Post(reader->thread.signals, others, 2);
-  return (bits & NET_SIG_FAILED) != 0;
-}
-
 // Turns a failed reader of a logged-on user (or of the client's own connection) into a removal.
 void WatchConnections(NET_DRIVER* driver) {
   NETUSR* list = driver->users;
@@ -31,7 +22,9 @@ void WatchConnections(NET_DRIVER* driver) {
   for (NET_USER* user = NETUSR_First(list, &cursor); user; user = NETUSR_Next(list, &cursor)) {
     MUTX_GUARD userGuard(user->mutex);
     if (!(user->flags & (NET_USR_LOGGEDON | NET_USR_OUTGOING))) continue;
-    if (!TakeReaderFailure(user->reader)) continue;
+    // Only the failure report: the reader's other flags (above all its end notice, which a removal
+    // waits for) stay for the controller.
+    if (!BESIG_TakeBits(user->reader->thread.signals, 1, NET_SIG_FAILED)) continue;
     LOG_Write(driver->netLog, LOG_INFO, "Server Thread: lost connection from reader reported.");
     NETDRV_PostToThread(user->writer, SIG_STOP);
     if (KRNL_SendUsrRemoveMessage(driver, user) != 0) {

@@ -18,6 +18,9 @@ TEST(SignalChannel, EachSideTakesOnlyWhatTheOtherPosted) {
   EXPECT_EQ(BESIG_Take(channel, 2), uint32_t(SIG_GO | SIG_TERMINATE));
   EXPECT_EQ(channel->pending, 0);
   EXPECT_EQ(BESIG_Take(channel, 2), 0u);  // a take clears the whole mailbox
+  BESIG_Post(channel, SIG_STOP | SIG_EXITING, 2);
+  EXPECT_EQ(BESIG_TakeBits(channel, 1, SIG_STOP | SIG_GO), uint32_t(SIG_STOP));  // only the asked bits
+  EXPECT_EQ(BESIG_TakeBits(channel, 1, SIG_STOP), 0u);
   EXPECT_EQ(BESIG_Take(channel, 1), uint32_t(SIG_EXITING));
   BESIG_Post(channel, SIG_STOP, 7);        // any side but 1 posts for side 1
   EXPECT_EQ(BESIG_Take(channel, 1), uint32_t(SIG_STOP));

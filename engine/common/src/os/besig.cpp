@@ -37,11 +37,13 @@ int16_t BESIG_Post(BESIG* channel, uint32_t bits, int32_t side) {
   return 0;
 }
 
-uint32_t BESIG_Take(BESIG* channel, int32_t side) {
+uint32_t BESIG_Take(BESIG* channel, int32_t side) { return BESIG_TakeBits(channel, side, ~uint32_t{0}); }
+
+uint32_t BESIG_TakeBits(BESIG* channel, int32_t side, uint32_t mask) {
   MUTX_Lock(channel->mutex, 1);
   uint32_t& mailbox = side == 1 ? channel->mailboxB : channel->mailboxA;
-  uint32_t bits = mailbox;
-  mailbox = 0;
+  const uint32_t bits = mailbox & mask;
+  mailbox &= ~mask;
   channel->pending = 0;
   MUTX_Unlock(channel->mutex);
   return bits;

@@ -28,5 +28,7 @@ int16_t BESIG_Destroy(BESIG* channel);
 int16_t BESIG_Post(BESIG* channel, uint32_t bits, int32_t side);
 // Reads and clears the taker's mailbox (side 1: mailbox B, other sides: mailbox A).
 uint32_t BESIG_Take(BESIG* channel, int32_t side);
+// BESIG_Take for the `mask` bits only: reads and clears them, leaving the mailbox's other bits.
+uint32_t BESIG_TakeBits(BESIG* channel, int32_t side, uint32_t mask);
 // Waits, sleeping `ms` between looks, until the last operation on the channel was a take.
 void BESIG_WaitIdle(BESIG* channel, uint32_t ms);
