@@ -1,8 +1,6 @@
 // Answers of the packet server.
 #include "servers/parcelo_server/packet_server.h"
 
-#include <cstdarg>
-#include <cstdio>
 
 #include "engine/base/src/mem.h"
 #include "engine/common/src/base/log.h"
@@ -16,28 +14,19 @@
 
 namespace {
 
-// Writes one line about a client to the default log.
-__attribute__((format(printf, 1, 2))) void Report(const char* format, ...) {
-  char text[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  LOG_Write(nullptr, LOG_INFO, text);
-}
 
 unsigned long Id(uint32_t id) { return static_cast<unsigned long>(id); }
 
 }  // namespace
 
-void PACKET_SERVER::SRV_UserLoggedOn(uint32_t id) { Report("client %lu logged on", Id(id)); }
+void PACKET_SERVER::SRV_UserLoggedOn(uint32_t id) { LOG_Printf(nullptr, LOG_INFO, "client %lu logged on", Id(id)); }
 
-void PACKET_SERVER::SRV_UserLoggingOff(uint32_t id) { Report("client %lu logs off", Id(id)); }
+void PACKET_SERVER::SRV_UserLoggingOff(uint32_t id) { LOG_Printf(nullptr, LOG_INFO, "client %lu logs off", Id(id)); }
 
-void PACKET_SERVER::SRV_UserRemoved(uint32_t id) { Report("client %lu removed", Id(id)); }
+void PACKET_SERVER::SRV_UserRemoved(uint32_t id) { LOG_Printf(nullptr, LOG_INFO, "client %lu removed", Id(id)); }
 
 void PACKET_SERVER::SRV_FileReceiveFailed(uint32_t, uint32_t sender, const NET_FILEVIEW* file) {
-  Report("client %lu: upload of '%s' refused", Id(sender), file->name);
+  LOG_Printf(nullptr, LOG_INFO, "client %lu: upload of '%s' refused", Id(sender), file->name);
 }
 
 int16_t PACKET_SERVER::Send(uint32_t client, int16_t id, const void* body, uint32_t length) {
@@ -59,7 +48,7 @@ void PACKET_SERVER::SRV_DataReceived(uint32_t, uint32_t sender, const uint8_t* d
   } else if (module == PARCELO_MODULE && id == PARCELO_MSG_REQUEST) {
     SendPacket(sender, body, bodyLength);
   } else {
-    Report("client %lu: message %d/%d ignored", Id(sender), module, id);
+    LOG_Printf(nullptr, LOG_INFO, "client %lu: message %d/%d ignored", Id(sender), module, id);
   }
 }
 
@@ -71,10 +60,10 @@ void PACKET_SERVER::SendList(uint32_t client, const uint8_t* body, uint32_t leng
   const bool sent = wire && Send(client, PARCELO_MSG_LIST, wire, wireLength) == 0;
   if (wire) BL_DebugFreeMem(wire);
   if (hasHeader) {
-    Report("client %lu: '%s' at patch level %d: packet list %s", Id(client), version.name, version.patchLevel,
+    LOG_Printf(nullptr, LOG_INFO, "client %lu: '%s' at patch level %d: packet list %s", Id(client), version.name, version.patchLevel,
            sent ? "sent" : "not sent");
   } else {
-    Report("client %lu: no version header: packet list %s", Id(client), sent ? "sent" : "not sent");
+    LOG_Printf(nullptr, LOG_INFO, "client %lu: no version header: packet list %s", Id(client), sent ? "sent" : "not sent");
   }
 }
 
@@ -82,7 +71,7 @@ void PACKET_SERVER::SendPacket(uint32_t client, const uint8_t* body, uint32_t le
   const int32_t number = length >= 2 ? static_cast<int16_t>(LE16_Get(body)) : -1;
   const char* fileName = packets_->IsAvailable(number) ? packets_->FileName(number) : nullptr;
   const bool sent = fileName && NET_IsBareFileName(fileName) && NETAPI_SendFile(USR_SERVER, client, fileName) == 0;
-  Report("client %lu: packet %d (%s) %s", Id(client), static_cast<int>(number), fileName ? fileName : "-",
+  LOG_Printf(nullptr, LOG_INFO, "client %lu: packet %d (%s) %s", Id(client), static_cast<int>(number), fileName ? fileName : "-",
          sent ? "sent" : "refused");
   if (sent) return;
   uint8_t refused[2];

@@ -110,17 +110,17 @@ NET_DRIVER* NETDRV_Start(NETAPI_BASE* api, const NET_DRIVER_CONFIG* config, uint
   const int32_t idEntries = 4 * users + 154;
   driver->ids = BEID_Create(idEntries);
   if (!driver->ids) return FailStart(driver);
-  NETLOG_Printf(log, LOG_PLAIN, "Net Driver: ID system initialized (%d entries).", idEntries);
+  LOG_Printf(log, LOG_PLAIN, "Net Driver: ID system initialized (%d entries).", idEntries);
 
   const int32_t callSlots = 2 * users + 52;
   driver->calls = CALL_Create(static_cast<int16_t>(callSlots), driver->ids);
   if (!driver->calls) return FailStart(driver);
   driver->callbackMask = 0;
-  NETLOG_Printf(log, LOG_PLAIN, "Net Driver: Callbackhandler ready (%d calls reserved).", callSlots);
+  LOG_Printf(log, LOG_PLAIN, "Net Driver: Callbackhandler ready (%d calls reserved).", callSlots);
 
   driver->users = InitUserList(driver, users);
   if (!driver->users) return FailStart(driver);
-  NETLOG_Printf(log, LOG_PLAIN, "Net Driver: User list for >> %d << user created.", users);
+  LOG_Printf(log, LOG_PLAIN, "Net Driver: User list for >> %d << user created.", users);
 
   driver->readQueue = MTX_QLIST_Create();
   driver->mutex = MUTX_Create(0);
@@ -129,7 +129,7 @@ NET_DRIVER* NETDRV_Start(NETAPI_BASE* api, const NET_DRIVER_CONFIG* config, uint
 
   driver->service = NET_Init(port, log);
   if (!driver->service) return FailStart(driver);
-  NETLOG_Printf(log, LOG_PLAIN, "Net Driver: Network service initialised, using port: >> %d <<.", port);
+  LOG_Printf(log, LOG_PLAIN, "Net Driver: Network service initialised, using port: >> %d <<.", port);
 
   driver->serverParam = NET_SERVERPARAM{driver, &driver->serverThread};
   if (Thread_Create(&driver->serverThread, &NETDRV_ServerThread, &driver->serverParam, 1) != 0) {
@@ -146,7 +146,7 @@ NET_DRIVER* NETDRV_Start(NETAPI_BASE* api, const NET_DRIVER_CONFIG* config, uint
 
   driver->groups = BL_NEW NETGRP_HANDLER(groups);
   if (!driver->groups || !driver->groups->ready) return FailStart(driver);
-  NETLOG_Printf(log, LOG_PLAIN, "Net Driver: Group handler for >> %d << groups initialized.", groups);
+  LOG_Printf(log, LOG_PLAIN, "Net Driver: Group handler for >> %d << groups initialized.", groups);
   LOG_Write(log, LOG_PLAIN, "Net Driver: READY!");
 
   if (mode == NET_MODE_SERVER) KRNL_UserLogAlive(driver);

@@ -1,8 +1,6 @@
 // Banner and output switches of the driver's logs.
 #include "engine/net/src/netdrvlog.h"
 
-#include <cstdarg>
-#include <cstdio>
 
 #include "engine/common/src/base/log.h"
 #include "engine/common/src/list/mutx_guard.h"
@@ -36,11 +34,3 @@ void NETLOG_UseTimeStamps(LOG* log) {
   log->flags = (log->flags & ~LOG_FLAG_NOTIME) | LOG_FLAG_CURRENTTIME;
 }
 
-void NETLOG_Printf(LOG* log, uint32_t level, const char* format, ...) {
-  char text[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  LOG_Write(log, level, text);
-}

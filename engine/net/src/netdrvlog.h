@@ -12,5 +12,3 @@ void NETLOG_WriteBanner(LOG* log);
 void NETLOG_SetOutputs(LOG* log, uint32_t outputs);
 // Switches the log to lines stamped with the current time, under the log's mutex.
 void NETLOG_UseTimeStamps(LOG* log);
-// Writes a printf-style line at `level`.
-void NETLOG_Printf(LOG* log, uint32_t level, const char* format, ...) __attribute__((format(printf, 3, 4)));

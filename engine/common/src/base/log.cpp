@@ -2,6 +2,7 @@
 #include "engine/common/src/base/log.h"
 
 #include <atomic>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -154,6 +155,15 @@ int16_t LOG_WriteCat(LOG* log, uint32_t level, uint32_t categories, const char* 
 
 int16_t LOG_Write(LOG* log, uint32_t level, const char* text) {
   return LOG_WriteCat(log, level, LOG_ALL_CATEGORIES, text);
+}
+
+int16_t LOG_Printf(LOG* log, uint32_t level, const char* format, ...) {
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return LOG_Write(log, level, text);
 }
 
 int16_t LOG_WritePlain(LOG* log, const char* text) { return LOG_WriteCat(log, LOG_PLAIN, LOG_ALL_CATEGORIES, text); }

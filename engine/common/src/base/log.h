@@ -74,6 +74,8 @@ LOG* LOG_GetDefault();
 int16_t LOG_WriteCat(LOG* log, uint32_t level, uint32_t categories, const char* text);
 // LOG_WriteCat with all categories.
 int16_t LOG_Write(LOG* log, uint32_t level, const char* text);
+// LOG_Write of a printf-style line (cut at 255 characters).
+int16_t LOG_Printf(LOG* log, uint32_t level, const char* format, ...) __attribute__((format(printf, 3, 4)));
 // LOG_WriteCat with level LOG_PLAIN and all categories.
 int16_t LOG_WritePlain(LOG* log, const char* text);
 // ORs bits into the format flags; returns the new flags.
