@@ -7,6 +7,7 @@
 #include "engine/common/src/list/dlplist.h"
 #include "engine/common/src/list/mtx_qlist.h"
 #include "engine/common/src/list/mutx_guard.h"
+#include "engine/common/src/misc/beid.h"
 #include "engine/common/src/net/netsock.h"
 #include "engine/common/src/os/besig.h"
 #include "engine/common/src/os/timing.h"
@@ -214,6 +215,11 @@ NET_USER* NETUSR_FindById(NET_DRIVER* driver, uint32_t id) {
 }
 
 uint32_t NETUSR_GetId(const NET_USER* user) { return user->address ? user->address->id : USR_NOID; }
+
+int16_t NETUSR_ReserveId(NET_DRIVER* driver, uint32_t id) {
+  MUTX_GUARD guard(driver->users->mutex);
+  return BEID_Take(driver->users->addresses->ids, id) ? 0 : -1;
+}
 
 int32_t NETUSR_Count(NET_DRIVER* driver) {
   MUTX_GUARD guard(driver->users->mutex);

@@ -57,6 +57,9 @@ int32_t NETUSR_IsUser(NET_DRIVER* driver, const NET_USER* user);
 NET_USER* NETUSR_FindById(NET_DRIVER* driver, uint32_t id);
 // The user's network ID, or USR_NOID without address record.
 uint32_t NETUSR_GetId(const NET_USER* user);
+// Keeps network ID `id` from ever being handed to a user (an ID with a meaning of the program's
+// own); 0, or -1 when it is outside the list's IDs or already in use.
+int16_t NETUSR_ReserveId(NET_DRIVER* driver, uint32_t id);
 // Number of users in the list.
 int32_t NETUSR_Count(NET_DRIVER* driver);
 

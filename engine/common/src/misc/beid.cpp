@@ -39,6 +39,12 @@ uint32_t BEID_Get(BEID* pool) {
   return 0;
 }
 
+int32_t BEID_Take(BEID* pool, uint32_t id) {
+  if (!BEID_IsValid(pool, id) || pool->state[id] != BEID_FREE) return 0;
+  pool->state[id] = BEID_TAKEN;
+  return 1;
+}
+
 void BEID_Release(BEID* pool, uint32_t id) {
   if (BEID_IsValid(pool, id)) pool->state[id] = BEID_FREE;
 }

@@ -18,6 +18,8 @@ BEID* BEID_Create(int32_t count);
 void BEID_Destroy(BEID* pool);
 // Takes the lowest free id and marks it taken; 0 when none is free.
 uint32_t BEID_Get(BEID* pool);
+// Marks one given id taken, so that it is never handed out; 1 when it was free, else 0.
+int32_t BEID_Take(BEID* pool, uint32_t id);
 // Returns an id to the pool; ids outside 1..length-1 are ignored.
 void BEID_Release(BEID* pool, uint32_t id);
 // 1 when 0 < id < length, else 0.

@@ -1,0 +1,26 @@
+// ACCOUNT_STORE: where the world keeps its accounts. Every change is committed before the call
+// returns success, so a change the server acknowledges survives a crash. The world server talks to
+// accounts only through this interface; no storage detail leaks past it.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "servers/zorbelix_server/accounts/account.h"
+
+enum class STORE_RESULT { OK, NOT_FOUND, NAME_TAKEN, FAILED };
+
+class ACCOUNT_STORE {
+ public:
+  virtual ~ACCOUNT_STORE() = default;
+
+  // Looks an account up by name without regard to case.
+  virtual STORE_RESULT Find(const std::string& name, ACCOUNT* account) = 0;
+  // Creates `account` (its id and created time are set); NAME_TAKEN when the name exists in any case.
+  virtual STORE_RESULT Create(ACCOUNT* account) = 0;
+  // Writes every field of an existing account (found by id).
+  virtual STORE_RESULT Update(const ACCOUNT& account) = 0;
+  // Every account, ordered by name.
+  virtual STORE_RESULT List(std::vector<ACCOUNT>* accounts) = 0;
+  // The last failure in words, for the log.
+  virtual std::string LastError() const = 0;
+};

@@ -1,0 +1,216 @@
+// The SQLite account store.
+#include "servers/zorbelix_server/accounts/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+
+namespace {
+
+constexpr const char* kColumns =
+    "id, name, password_hash, mail, town, hair, arm_left, arm_right, body, sex, hobby0, hobby1, hobby2, hobby3, "
+    "stat0, stat1, stat2, stat3, stat4, held_item, last_layer, last_x, last_y, status, role, created, last_login";
+
+// Schema steps: entry i brings version i to version i + 1.
+constexpr const char* kMigrations[] = {
+    "CREATE TABLE accounts ("
+    " id INTEGER PRIMARY KEY,"
+    " name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
+    " password_hash TEXT NOT NULL,"
+    " mail TEXT NOT NULL DEFAULT '', town TEXT NOT NULL DEFAULT '',"
+    " hair INTEGER NOT NULL DEFAULT 0, arm_left INTEGER NOT NULL DEFAULT 0, arm_right INTEGER NOT NULL DEFAULT 0,"
+    " body INTEGER NOT NULL DEFAULT 0, sex INTEGER NOT NULL DEFAULT 1,"
+    " hobby0 INTEGER NOT NULL DEFAULT 0, hobby1 INTEGER NOT NULL DEFAULT 0, hobby2 INTEGER NOT NULL DEFAULT 0,"
+    " hobby3 INTEGER NOT NULL DEFAULT 0,"
+    " stat0 INTEGER NOT NULL DEFAULT 4, stat1 INTEGER NOT NULL DEFAULT 4, stat2 INTEGER NOT NULL DEFAULT 4,"
+    " stat3 INTEGER NOT NULL DEFAULT 4, stat4 INTEGER NOT NULL DEFAULT 4,"
+    " held_item INTEGER NOT NULL DEFAULT -1, last_layer INTEGER NOT NULL DEFAULT -1,"
+    " last_x INTEGER NOT NULL DEFAULT 0, last_y INTEGER NOT NULL DEFAULT 0,"
+    " status INTEGER NOT NULL DEFAULT 1, role INTEGER NOT NULL DEFAULT 0,"
+    " created INTEGER NOT NULL, last_login INTEGER NOT NULL DEFAULT 0);",
+};
+static_assert(sizeof kMigrations / sizeof kMigrations[0] == SQLITE_STORE::kSchemaVersion);
+
+// A prepared statement that finalizes itself.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  sqlite3_stmt* get() const { return stmt_; }
+  explicit operator bool() const { return stmt_ != nullptr; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+void BindText(sqlite3_stmt* s, int index, const std::string& text) {
+  sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+// Binds every field but the id from parameter 1 on (name first), in the order of kColumns.
+void BindFields(sqlite3_stmt* s, const ACCOUNT& a) {
+  int i = 1;
+  BindText(s, i++, a.name);
+  BindText(s, i++, a.passwordHash);
+  BindText(s, i++, a.mail);
+  BindText(s, i++, a.town);
+  for (int16_t v : {a.look.hair, a.look.armLeft, a.look.armRight, a.look.body, a.look.sex}) sqlite3_bind_int(s, i++, v);
+  for (int32_t v : a.hobbies) sqlite3_bind_int(s, i++, v);
+  for (int32_t v : a.stats) sqlite3_bind_int(s, i++, v);
+  sqlite3_bind_int(s, i++, a.heldItem);
+  sqlite3_bind_int(s, i++, a.lastLayer);
+  sqlite3_bind_int(s, i++, a.lastX);
+  sqlite3_bind_int(s, i++, a.lastY);
+  sqlite3_bind_int(s, i++, a.status);
+  sqlite3_bind_int(s, i++, static_cast<int>(a.role));
+  sqlite3_bind_int64(s, i++, a.created);
+  sqlite3_bind_int64(s, i++, a.lastLogin);
+}
+
+std::string ColumnText(sqlite3_stmt* s, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, column))) : std::string();
+}
+
+// Reads a row selected with kColumns.
+ACCOUNT ReadRow(sqlite3_stmt* s) {
+  ACCOUNT a;
+  int c = 0;
+  a.id = sqlite3_column_int64(s, c++);
+  a.name = ColumnText(s, c++);
+  a.passwordHash = ColumnText(s, c++);
+  a.mail = ColumnText(s, c++);
+  a.town = ColumnText(s, c++);
+  for (int16_t* v : {&a.look.hair, &a.look.armLeft, &a.look.armRight, &a.look.body, &a.look.sex}) {
+    *v = static_cast<int16_t>(sqlite3_column_int(s, c++));
+  }
+  for (int32_t& v : a.hobbies) v = sqlite3_column_int(s, c++);
+  for (int32_t& v : a.stats) v = sqlite3_column_int(s, c++);
+  a.heldItem = sqlite3_column_int(s, c++);
+  a.lastLayer = static_cast<int16_t>(sqlite3_column_int(s, c++));
+  a.lastX = sqlite3_column_int(s, c++);
+  a.lastY = sqlite3_column_int(s, c++);
+  a.status = sqlite3_column_int(s, c++);
+  a.role = static_cast<ACCOUNT_ROLE>(sqlite3_column_int(s, c++));
+  a.created = sqlite3_column_int64(s, c++);
+  a.lastLogin = sqlite3_column_int64(s, c++);
+  return a;
+}
+
+}  // namespace
+
+SQLITE_STORE::~SQLITE_STORE() { Close(); }
+
+void SQLITE_STORE::Close() {
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+STORE_RESULT SQLITE_STORE::Fail(const char* what) {
+  error_ = std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : "no database");
+  return STORE_RESULT::FAILED;
+}
+
+bool SQLITE_STORE::Exec(const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+  error_ = message ? message : "unknown database error";
+  sqlite3_free(message);
+  return false;
+}
+
+bool SQLITE_STORE::Open(const std::string& path) {
+  Close();
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    Fail(("cannot open the database " + path).c_str());
+    Close();
+    return false;
+  }
+  sqlite3_busy_timeout(db_, 2000);
+  if (!Exec("PRAGMA journal_mode=WAL;") || !Exec("PRAGMA synchronous=FULL;") || !Migrate()) {
+    Close();
+    return false;
+  }
+  return true;
+}
+
+bool SQLITE_STORE::Migrate() {
+  Statement version(db_, "PRAGMA user_version;");
+  if (!version || sqlite3_step(version.get()) != SQLITE_ROW) return Fail("cannot read the schema version") == STORE_RESULT::OK;
+  const int stored = sqlite3_column_int(version.get(), 0);
+  if (stored > kSchemaVersion) {
+    error_ = "the database has schema version " + std::to_string(stored) + ", newer than this server's " +
+             std::to_string(kSchemaVersion);
+    return false;
+  }
+  if (stored == kSchemaVersion) return true;
+  if (!Exec("BEGIN IMMEDIATE;")) return false;
+  for (int step = stored; step < kSchemaVersion; ++step) {
+    if (!Exec(kMigrations[step])) {
+      Exec("ROLLBACK;");
+      return false;
+    }
+  }
+  const std::string setVersion = "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
+  if (!Exec(setVersion.c_str()) || !Exec("COMMIT;")) {
+    Exec("ROLLBACK;");
+    return false;
+  }
+  return true;
+}
+
+STORE_RESULT SQLITE_STORE::Find(const std::string& name, ACCOUNT* account) {
+  const std::string sql = std::string("SELECT ") + kColumns + " FROM accounts WHERE name = ?1;";
+  Statement s(db_, sql.c_str());
+  if (!s) return Fail("cannot look the account up");
+  BindText(s.get(), 1, name);
+  const int step = sqlite3_step(s.get());
+  if (step == SQLITE_DONE) return STORE_RESULT::NOT_FOUND;
+  if (step != SQLITE_ROW) return Fail("cannot look the account up");
+  *account = ReadRow(s.get());
+  return STORE_RESULT::OK;
+}
+
+STORE_RESULT SQLITE_STORE::Create(ACCOUNT* account) {
+  const int64_t created = static_cast<int64_t>(std::time(nullptr));
+  ACCOUNT fresh = *account;
+  fresh.created = created;
+  Statement s(db_,
+              "INSERT INTO accounts (name, password_hash, mail, town, hair, arm_left, arm_right, body, sex, hobby0, "
+              "hobby1, hobby2, hobby3, stat0, stat1, stat2, stat3, stat4, held_item, last_layer, last_x, last_y, "
+              "status, role, created, last_login) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
+              "?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26);");
+  if (!s) return Fail("cannot create the account");
+  BindFields(s.get(), fresh);
+  const int step = sqlite3_step(s.get());
+  if (step == SQLITE_CONSTRAINT) return STORE_RESULT::NAME_TAKEN;
+  if (step != SQLITE_DONE) return Fail("cannot create the account");
+  fresh.id = sqlite3_last_insert_rowid(db_);
+  *account = fresh;
+  return STORE_RESULT::OK;
+}
+
+STORE_RESULT SQLITE_STORE::Update(const ACCOUNT& account) {
+  Statement s(db_,
+              "UPDATE accounts SET name = ?1, password_hash = ?2, mail = ?3, town = ?4, hair = ?5, arm_left = ?6, "
+              "arm_right = ?7, body = ?8, sex = ?9, hobby0 = ?10, hobby1 = ?11, hobby2 = ?12, hobby3 = ?13, "
+              "stat0 = ?14, stat1 = ?15, stat2 = ?16, stat3 = ?17, stat4 = ?18, held_item = ?19, last_layer = ?20, "
+              "last_x = ?21, last_y = ?22, status = ?23, role = ?24, created = ?25, last_login = ?26 WHERE id = ?27;");
+  if (!s) return Fail("cannot update the account");
+  BindFields(s.get(), account);
+  sqlite3_bind_int64(s.get(), 27, account.id);
+  if (sqlite3_step(s.get()) != SQLITE_DONE) return Fail("cannot update the account");
+  return sqlite3_changes(db_) == 1 ? STORE_RESULT::OK : STORE_RESULT::NOT_FOUND;
+}
+
+STORE_RESULT SQLITE_STORE::List(std::vector<ACCOUNT>* accounts) {
+  const std::string sql = std::string("SELECT ") + kColumns + " FROM accounts ORDER BY name;";
+  Statement s(db_, sql.c_str());
+  if (!s) return Fail("cannot list the accounts");
+  accounts->clear();
+  int step;
+  while ((step = sqlite3_step(s.get())) == SQLITE_ROW) accounts->push_back(ReadRow(s.get()));
+  return step == SQLITE_DONE ? STORE_RESULT::OK : Fail("cannot list the accounts");
+}

@@ -1,0 +1,41 @@
+// The account store in an SQLite database file (WAL mode, full sync on commit). The schema carries
+// its version in the database's user_version and is migrated forward on open.
+#pragma once
+#include <string>
+
+#include "servers/zorbelix_server/accounts/account_store.h"
+
+struct sqlite3;
+
+class SQLITE_STORE : public ACCOUNT_STORE {
+ public:
+  static constexpr int kSchemaVersion = 1;
+
+  SQLITE_STORE() = default;
+  ~SQLITE_STORE() override;
+  SQLITE_STORE(const SQLITE_STORE&) = delete;
+  SQLITE_STORE& operator=(const SQLITE_STORE&) = delete;
+
+  // Opens (creating when missing) the database at `path` (":memory:" for a private one) and brings
+  // its schema to kSchemaVersion; false with LastError() when that fails or the database is newer.
+  bool Open(const std::string& path);
+  // Closes the database; nothing is lost, every change was committed when it was made.
+  void Close();
+
+  STORE_RESULT Find(const std::string& name, ACCOUNT* account) override;
+  STORE_RESULT Create(ACCOUNT* account) override;
+  STORE_RESULT Update(const ACCOUNT& account) override;
+  STORE_RESULT List(std::vector<ACCOUNT>* accounts) override;
+  std::string LastError() const override { return error_; }
+
+ private:
+  // Runs `sql` (no results); false with error_ set.
+  bool Exec(const char* sql);
+  // Brings the schema from its stored version to kSchemaVersion in one transaction.
+  bool Migrate();
+  // Remembers the database's current error message with `what` in front; returns FAILED.
+  STORE_RESULT Fail(const char* what);
+
+  sqlite3* db_ = nullptr;
+  std::string error_;
+};

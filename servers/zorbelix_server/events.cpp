@@ -1,0 +1,140 @@
+// Polls, music choices and announcements, with the broadcast figure on the layer while they run.
+#include <cstdio>
+
+#include "engine/common/src/base/log.h"
+#include "servers/zorbelix_server/world_core.h"
+
+namespace {
+
+constexpr int64_t kAnnouncementVisitMs = 10000;
+constexpr size_t kBoxLineWidth = kZbxSignWidth - 1;
+
+using KIND = LAYER_EVENT::KIND;
+
+// Cuts `text` into lines of at most kBoxLineWidth characters at blanks where it can.
+std::vector<std::string> Wrap(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size() && lines.size() < kZbxBoxLines) {
+    size_t end = start + kBoxLineWidth;
+    if (end >= text.size()) {
+      end = text.size();
+    } else {
+      const size_t blank = text.rfind(' ', end);
+      if (blank != std::string::npos && blank > start) end = blank;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end;
+    while (start < text.size() && text[start] == ' ') ++start;
+  }
+  return lines;
+}
+
+}  // namespace
+
+ZBXM_ENTERLAYER WORLD_CORE::BroadcastFigure(int16_t layer) const {
+  ZBXM_ENTERLAYER m{};
+  m.id = static_cast<int32_t>(WORLD_BROADCAST_ID);
+  m.layer = layer;
+  m.sex = 1;
+  m.item = -1;
+  std::snprintf(m.name, sizeof m.name, "Bildrechner");
+  return m;
+}
+
+bool WORLD_CORE::StartPoll(int16_t layer, int32_t seconds, const std::string& question,
+                           const std::vector<std::string>& answers) {
+  LAYER_STATE* state = MutableLayer(layer);
+  if (!state || state->event.kind != KIND::NONE || answers.size() < 2 || answers.size() > kZbxAnswerMax) return false;
+  state->event = LAYER_EVENT();
+  state->event.kind = KIND::POLL;
+  state->event.endMs = nowMs_ + seconds * 1000LL;
+  state->event.count = static_cast<int16_t>(answers.size());
+  state->event.answers = answers;
+  ZBXM_QUERY m{};
+  m.count = state->event.count;
+  std::snprintf(m.question, sizeof m.question, "%s", question.c_str());
+  for (size_t i = 0; i < answers.size(); ++i) std::snprintf(m.answers[i], sizeof m.answers[i], "%s", answers[i].c_str());
+  m.displayMs = seconds * 1000;
+  router_.ToLayer(layer, ZBX_Build(BroadcastFigure(layer)));
+  router_.ToLayer(layer, ZBX_Build(m));
+  LOG_Printf(nullptr, LOG_INFO, "poll on layer %d for %d s: %s", layer, seconds, question.c_str());
+  return true;
+}
+
+bool WORLD_CORE::StartMusic(int16_t layer, int32_t seconds) {
+  LAYER_STATE* state = MutableLayer(layer);
+  if (!state || state->event.kind != KIND::NONE || config_->music.empty()) return false;
+  state->event = LAYER_EVENT();
+  state->event.kind = KIND::MUSIC;
+  state->event.endMs = nowMs_ + seconds * 1000LL;
+  // Four titles at most, taken in turn from the list so that every title gets its chance.
+  const size_t offered = std::min<size_t>(kZbxAnswerMax, config_->music.size());
+  for (size_t i = 0; i < offered; ++i) {
+    state->event.answers.push_back(config_->music[(nextItemNumber_ + i) % config_->music.size()]);
+  }
+  state->event.count = static_cast<int16_t>(offered);
+  ZBXM_MUSICLIST m{};
+  m.count = state->event.count;
+  std::snprintf(m.question, sizeof m.question, "Welche Musik soll laufen?");
+  for (size_t i = 0; i < offered; ++i) {
+    std::snprintf(m.answers[i], sizeof m.answers[i], "%s", state->event.answers[i].c_str());
+  }
+  m.displayMs = seconds * 1000;
+  router_.ToLayer(layer, ZBX_Build(BroadcastFigure(layer)));
+  router_.ToLayer(layer, ZBX_Build(m));
+  return true;
+}
+
+void WORLD_CORE::Announce(int16_t layer, const std::string& text) {
+  ZBXM_MESSAGEBOX m{};
+  std::snprintf(m.title, sizeof m.title, "Ansage");
+  const std::vector<std::string> lines = Wrap(text);
+  for (size_t i = 0; i < lines.size(); ++i) std::snprintf(m.lines[i], sizeof m.lines[i], "%s", lines[i].c_str());
+  router_.ToAll(ZBX_Build(m));
+  LAYER_STATE* state = MutableLayer(layer);
+  if (state && state->event.kind == KIND::NONE) {
+    state->event = LAYER_EVENT();
+    state->event.kind = KIND::ANNOUNCEMENT;
+    state->event.endMs = nowMs_ + kAnnouncementVisitMs;
+    router_.ToLayer(layer, ZBX_Build(BroadcastFigure(layer)));
+  }
+  LOG_Printf(nullptr, LOG_INFO, "announcement: %s", text.c_str());
+}
+
+void WORLD_CORE::Answer(SESSION* s, int32_t id, int32_t index, bool music) {
+  if (id != static_cast<int32_t>(s->id)) return Bad(s, "an answer for another figure");
+  LAYER_STATE* state = MutableLayer(s->layer);
+  const KIND wanted = music ? KIND::MUSIC : KIND::POLL;
+  if (!state || state->event.kind != wanted) return Bad(s, "an answer without a question");
+  if (index < 0 || index >= state->event.count) return Bad(s, "an answer out of range");
+  if (!state->event.voters.insert(s->id).second) return;  // counted once per user
+  ++state->event.votes[index];
+}
+
+void WORLD_CORE::EndEvent(LAYER_STATE* state) {
+  const int16_t layer = state->Desc().layer;
+  LAYER_EVENT& event = state->event;
+  if (event.kind == KIND::POLL) {
+    ZBXM_QUERYRESULT result{};
+    result.count = event.count;
+    for (int i = 0; i < kZbxAnswerMax; ++i) result.votes[i] = event.votes[i];
+    result.total = static_cast<int16_t>(event.voters.size());
+    router_.ToLayer(layer, ZBX_Build(result));
+  } else if (event.kind == KIND::MUSIC) {
+    int best = 0;
+    for (int i = 1; i < event.count; ++i) best = event.votes[i] > event.votes[best] ? i : best;
+    router_.SystemLineToLayer(layer, "Gew\xE4hlte Musik: " + event.answers[best] + " (" + std::to_string(event.votes[best]) +
+                                         " Stimmen)");
+  }
+  ZBXM_LEAVELAYER leave{};
+  leave.id = static_cast<int32_t>(WORLD_BROADCAST_ID);
+  router_.ToLayer(layer, ZBX_Build(leave));
+  event = LAYER_EVENT();
+}
+
+void WORLD_CORE::EndDueEvents(int64_t nowMs) {
+  for (auto& [number, state] : layers_) {
+    if (state->event.kind != KIND::NONE && nowMs >= state->event.endMs) EndEvent(state.get());
+  }
+}

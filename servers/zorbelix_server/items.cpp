@@ -1,0 +1,111 @@
+// Items: spawning, taking (first come, first served), using, discarding, giving and accepting.
+#include "engine/common/src/base/log.h"
+#include "servers/zorbelix_server/world_core.h"
+#include "zorbelix_client/client/sharedsource/zbx_iteminfo.h"
+
+namespace {
+
+constexpr int32_t kSquarePixels = 64;
+constexpr int16_t kEffectOnTargetOnly = 3;  // the effect kind that changes the receiver's own face
+
+}  // namespace
+
+void WORLD_CORE::SpawnItems(int64_t nowMs) {
+  for (auto& [number, layer] : layers_) {
+    for (const WORLD_ITEM& item : layer->Spawn(nowMs, &nextItemNumber_)) {
+      ZBXM_NEWITEM m{};
+      m.type = item.type;
+      m.item = item.number;
+      m.x = item.square.x * kSquarePixels + kSquarePixels / 2;
+      m.y = item.square.y * kSquarePixels + kSquarePixels / 2;
+      router_.ToLayer(number, ZBX_Build(m));
+    }
+  }
+}
+
+bool WORLD_CORE::Hold(SESSION* s, int32_t type) {
+  s->account.heldItem = type;
+  return Save(s->account);
+}
+
+void WORLD_CORE::TakeItem(SESSION* s, const ZBXM_ITEMTAKEN& m) {
+  LAYER_STATE* layer = MutableLayer(s->layer);
+  const WORLD_ITEM* item = layer ? layer->Item(m.item) : nullptr;
+  if (!item || s->account.heldItem >= 0) {
+    ZBXM_NOTTAKEN late{};
+    late.id = static_cast<int32_t>(s->id);
+    router_.ToUser(s->id, ZBX_Build(late));
+    return;
+  }
+  const int16_t type = item->type;
+  const ZBXITEMINFO* info = ZBX_ItemInfo(type);
+  layer->Take(m.item, nowMs_, info->values[ZBXITEM_RESPAWN] < 0 ? -1 : info->values[ZBXITEM_RESPAWN] * 1000LL);
+  if (!Hold(s, type)) {
+    s->account.heldItem = -1;
+    return;
+  }
+  ZBXM_TAKEOK ok{};
+  ok.id = static_cast<int32_t>(s->id);
+  ok.item = m.item;
+  router_.ToUser(s->id, ZBX_Build(ok));
+  ZBXM_ITEMREMOVED removed{};
+  removed.subject = m.item;
+  router_.ToLayer(s->layer, ZBX_Build(removed));
+}
+
+void WORLD_CORE::UseItem(SESSION* s, const ZBXM_USEITEM& m) {
+  const ZBXITEMINFO* info = ZBX_ItemInfo(m.type);
+  if (!info || m.type != s->account.heldItem) return Bad(s, "use of an item that is not held");
+  SESSION* target = s;
+  if (info->values[ZBXITEM_TARGET] == ZBXITEM_TARGET_SELECTED && m.target != static_cast<int32_t>(s->id)) {
+    target = Find(static_cast<uint32_t>(m.target));
+    if (!target || !target->loggedIn || target->layer != s->layer) return Bad(s, "use of an item on a figure not here");
+  } else if (m.target != static_cast<int32_t>(s->id)) {
+    return Bad(s, "use of an item on another figure");
+  }
+  if (!Hold(s, -1)) return;
+  const int16_t effect = info->values[ZBXITEM_EFFECT];
+  if (effect > 0) {
+    ZBXM_EFFECT e{};
+    e.x = target->squareX * kSquarePixels + kSquarePixels / 2;
+    e.y = target->squareY * kSquarePixels + kSquarePixels / 2;
+    e.kind = effect;
+    if (effect == kEffectOnTargetOnly) {
+      router_.ToUser(target->id, ZBX_Build(e));
+    } else {
+      router_.ToLayer(target->layer, ZBX_Build(e));
+    }
+  }
+  if (info->values[ZBXITEM_LOOKFIELD] >= 0) ChangeLook(target, info->values[ZBXITEM_LOOKFIELD], info->values[ZBXITEM_LOOKVALUE]);
+  LOG_Printf(nullptr, LOG_INFO, "%s used %s on %s", s->account.name.c_str(), ZBX_ItemName(m.type),
+             target->account.name.c_str());
+}
+
+void WORLD_CORE::DiscardItem(SESSION* s, const ZBXM_ITEMREMOVED& m) {
+  if (m.subject != static_cast<int32_t>(s->id) || m.type != s->account.heldItem || m.type < 0) {
+    return Bad(s, "discarding an item that is not held");
+  }
+  Hold(s, -1);
+}
+
+void WORLD_CORE::GiveItem(SESSION* s, const ZBXM_GIVEITEM& m) {
+  if (m.giver != static_cast<int32_t>(s->id)) return Bad(s, "giving for another figure");
+  if (m.type < 0 || m.type != s->account.heldItem) return Bad(s, "giving an item that is not held");
+  SESSION* receiver = Find(static_cast<uint32_t>(m.receiver));
+  if (!receiver || !receiver->loggedIn || receiver->layer != s->layer || receiver == s) {
+    return Bad(s, "giving to a figure not here");
+  }
+  // The giver's client has let go of the item; it belongs to the offer until it is accepted.
+  if (!Hold(s, -1)) return;
+  offers_[receiver->id] = {s->id, m.type};
+  router_.ToUser(receiver->id, ZBX_Build(m));
+}
+
+void WORLD_CORE::AcceptItem(SESSION* s, const ZBXM_ACCEPTITEM& m) {
+  const auto offer = offers_.find(s->id);
+  if (m.id != static_cast<int32_t>(s->id) || offer == offers_.end() || offer->second.second != m.type) {
+    return Bad(s, "accepting an item nobody offered");
+  }
+  offers_.erase(offer);
+  Hold(s, m.type);
+}

@@ -1,0 +1,116 @@
+// Registration and login.
+#include <cstring>
+#include <ctime>
+
+#include "engine/common/src/base/log.h"
+#include "servers/zorbelix_server/accounts/password.h"
+#include "servers/zorbelix_server/world_core.h"
+
+namespace {
+
+constexpr size_t kNameMax = 16;
+constexpr const char* kNameCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+
+// Login names: 1..16 characters of the login page's set.
+bool NameValid(const char* name) {
+  const size_t length = std::strlen(name);
+  return length > 0 && length <= kNameMax && std::strspn(name, kNameCharacters) == length;
+}
+
+int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
+
+}  // namespace
+
+int32_t WORLD_CORE::VersionRefusal(int16_t version, int16_t patch) const {
+  if (version < config_->minVersion || (version == config_->minVersion && patch < config_->minPatch)) {
+    return ZBX_LOGIN_VERSION;
+  }
+  return -1;
+}
+
+bool WORLD_CORE::LookValid(const ZBX_LOOK& look) const {
+  const WORLD_LIMITS& l = config_->limits;
+  const bool hair = (look.hair >= 0 && look.hair <= l.hairMax) || look.hair == 99;
+  return hair && look.armLeft >= 0 && look.armLeft <= l.armLeftMax && look.armRight >= 0 &&
+         look.armRight <= l.armRightMax && look.body >= 0 && look.body <= l.bodyMax && look.sex >= 0 && look.sex <= 2;
+}
+
+void WORLD_CORE::Refuse(SESSION* s, int32_t code) {
+  ZBXM_LOGINFAILED m{};
+  m.reason = code;
+  router_.ToUser(s->id, ZBX_Build(m));
+  LOG_Printf(nullptr, LOG_INFO, "refused the login of user %u with code %d", s->id, code);
+}
+
+void WORLD_CORE::Register(SESSION* s, const ZBXM_FIRSTLOGIN& m) {
+  if (const int32_t code = VersionRefusal(m.version, m.patch); code >= 0) return Refuse(s, code);
+  if (LoggedInCount() >= config_->maxUsers) return Refuse(s, ZBX_LOGIN_FULL);
+  ACCOUNT account;
+  account.name = m.name;
+  account.mail = m.mail;
+  account.town = m.town;
+  account.look = {m.hair, m.armLeft, m.armRight, m.body, m.sex};
+  bool valid = NameValid(m.name) && m.password[0] != '\0' && LookValid(account.look);
+  for (int i = 0; i < kZbxHobbies; ++i) {
+    account.hobbies[i] = m.hobbies[i];
+    valid = valid && m.hobbies[i] >= 0 && m.hobbies[i] < config_->limits.hobbyCount;
+  }
+  for (int i = 0; i < kZbxStats; ++i) {
+    account.stats[i] = m.stats[i];
+    valid = valid && m.stats[i] >= 0 && m.stats[i] <= 9;
+  }
+  if (!valid) {
+    Bad(s, "a registration with values out of range");
+    return Refuse(s, ZBX_LOGIN_NOTCREATED);
+  }
+  account.passwordHash = PASSWORD_Hash(m.password, config_->passwordCost);
+  if (account.passwordHash.empty()) return Refuse(s, ZBX_LOGIN_NOTCREATED);
+  switch (store_->Create(&account)) {
+    case STORE_RESULT::OK:
+      LOG_Printf(nullptr, LOG_INFO, "registered %s", account.name.c_str());
+      return Admit(s, account);
+    case STORE_RESULT::NAME_TAKEN:
+      return Refuse(s, ZBX_LOGIN_NAMETAKEN);
+    default:
+      LOG_Printf(nullptr, LOG_ERROR, "cannot register %s: %s", account.name.c_str(), store_->LastError().c_str());
+      return Refuse(s, ZBX_LOGIN_NOTCREATED);
+  }
+}
+
+void WORLD_CORE::Login(SESSION* s, const ZBXM_LOGIN& m) {
+  if (const int32_t code = VersionRefusal(m.version, m.patch); code >= 0) return Refuse(s, code);
+  ACCOUNT account;
+  const STORE_RESULT found = store_->Find(m.name, &account);
+  if (found == STORE_RESULT::FAILED) {
+    LOG_Printf(nullptr, LOG_ERROR, "cannot load the account %s: %s", m.name, store_->LastError().c_str());
+    return Refuse(s, ZBX_LOGIN_NOTLOADED);
+  }
+  // An unknown name and a wrong password get the same answer.
+  if (found == STORE_RESULT::NOT_FOUND || !PASSWORD_Verify(m.password, account.passwordHash)) {
+    return Refuse(s, ZBX_LOGIN_NOTFOUND);
+  }
+  if (account.status == ACCOUNT_BLOCKED) return Refuse(s, ZBX_LOGIN_BLOCKED);
+  if (FindByName(account.name)) return Refuse(s, ZBX_LOGIN_ALREADYON);
+  if (LoggedInCount() >= config_->maxUsers) return Refuse(s, ZBX_LOGIN_FULL);
+  Admit(s, account);
+}
+
+void WORLD_CORE::Admit(SESSION* s, const ACCOUNT& account) {
+  s->account = account;
+  s->account.lastLogin = Now();
+  if (!Save(s->account)) return Refuse(s, ZBX_LOGIN_SERVERERROR);
+  s->loggedIn = true;
+  ZBXM_LOGINOK ok{};
+  ok.id = static_cast<int32_t>(s->id);
+  std::snprintf(ok.greeting, sizeof ok.greeting, "%s", config_->greeting.c_str());
+  router_.ToUser(s->id, ZBX_Build(ok));
+  LOG_Printf(nullptr, LOG_INFO, "%s logged in as user %u (%s)", account.name.c_str(), s->id,
+             ACCOUNT_RoleName(account.role));
+  const LAYER_STATE* last = Layer(account.lastLayer);
+  if (last && last->Desc().Walkable(account.lastX, account.lastY)) {
+    EnterLayer(s, account.lastLayer, {account.lastX, account.lastY});
+  } else {
+    const LAYER_STATE* first = Layer(config_->layers.front().layer);
+    EnterLayer(s, first->Desc().layer, first->Start());
+  }
+}

@@ -1,0 +1,13 @@
+// WORLD_OUTBOX: how the world server's core reaches the network. The kernel adaptor sends through
+// the network API; tests and the fuzz target record or drop.
+#pragma once
+#include <cstdint>
+
+class WORLD_OUTBOX {
+ public:
+  virtual ~WORLD_OUTBOX() = default;
+  // Sends an application message (`module`, `id`, `body`) from the server to user `receiver`.
+  virtual void Send(uint32_t receiver, int16_t module, int16_t id, const uint8_t* body, uint32_t length) = 0;
+  // Ends the connection of user `receiver`; its removal is reported back to the core later.
+  virtual void Disconnect(uint32_t receiver) = 0;
+};

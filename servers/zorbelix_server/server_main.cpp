@@ -1,0 +1,111 @@
+// zorbelix_server: the world server of the chat client. It loads the world (world.ini and its
+// layers), keeps the accounts in SQLite, serves up to 250 users on the network kernel in server
+// mode, logs to standard error and ends cleanly on an interrupt or a termination request. With
+// "user ..." it manages accounts instead of serving.
+#include <cstdio>
+#include <string>
+
+#include "engine/common/src/base/log.h"
+#include "engine/common/src/os/timing.h"
+#include "engine/net/src/netdrv.h"
+#include "engine/net/src/netusr.h"
+#include "engine/platform/plat_signal.h"
+#include "servers/zorbelix_server/accounts/sqlite_store.h"
+#include "servers/zorbelix_server/user_commands.h"
+#include "servers/zorbelix_server/world_api.h"
+#include "servers/zorbelix_server/world_core.h"
+#include "servers/zorbelix_server/world_flow.h"
+#include "servers/zorbelix_server/world_options.h"
+#include "tools/support/tool_env.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zorbelix_server --config FILE [--port N] [--bind ADDR] [--db FILE]\n"
+    "       zorbelix_server --config FILE [--db FILE] user list | add NAME | block NAME | unblock NAME |\n"
+    "                                             role NAME user|moderator|operator\n"
+    "  --config FILE  the world: world.ini with its layers, music, rates and limits (docs/world-server.md)\n"
+    "  --port N       the port to listen on (default from world.ini, else 7072; 0 picks a free one)\n"
+    "  --bind ADDR    the local IPv4 address to listen on (default 127.0.0.1; 0.0.0.0 = every address)\n"
+    "  --db FILE      the account database (default from world.ini)\n"
+    "  user add NAME  reads the password as one line from standard input\n"
+    "The server logs to standard error and ends on Ctrl+C or SIGTERM.\n";
+
+constexpr uint32_t kListenWaitMs = 5000;
+constexpr uint32_t kIdleSleepMs = 2;
+
+void Info(const std::string& text) { LOG_Write(nullptr, LOG_INFO, text.c_str()); }
+
+// Ticks the loop until a stop is requested, dispatching every envelope that waits.
+void Serve(WORLD_FLOW* flow) {
+  while (!PLAT_SignalStopRequested()) {
+    flow->Tick();
+    while (!PLAT_SignalStopRequested() && flow->MessageLoop() == 1) {
+    }
+    TIMING_Sleep(kIdleSleepMs);
+  }
+}
+
+int ServeWorld(const WORLD_CONFIG& config, SQLITE_STORE* store) {
+  if (PLAT_SignalCatchStop() != 0) ToolEnv_Error("cannot catch the stop signals; stop the server with SIGKILL");
+  WORLD_API api;
+  WORLD_CORE core(&config, store, &api);
+  api.Attach(&core);
+  WORLD_FLOW flow(config.port, config.bind);
+  int status = 1;
+  if (flow.Start(&api, 1) != 0) {
+    ToolEnv_Error("cannot start the network driver");
+  } else if (NETUSR_ReserveId(flow.driver, WORLD_BROADCAST_ID) != 0) {
+    ToolEnv_Error("cannot keep the broadcast figure's ID from the users");
+  } else {
+    const uint16_t port = NETDRV_ListenPort(flow.driver, kListenWaitMs);
+    if (port == 0) {
+      ToolEnv_Error(("cannot listen on port " + std::to_string(config.port)).c_str());
+    } else {
+      Info("listening on port " + std::to_string(port) + " with " + std::to_string(config.layers.size()) +
+           " layers, at most " + std::to_string(config.maxUsers) + " users");
+      Serve(&flow);
+      Info("stopping");
+      status = 0;
+    }
+  }
+  // Removing the driver removes every user, and the core saves each one's account.
+  flow.Remove();
+  PLAT_SignalRelease();
+  return status;
+}
+
+int Run(const WORLD_OPTIONS& options) {
+  WORLD_CONFIG config;
+  std::string error;
+  if (!WORLD_LoadConfig(options.config, &config, &error)) return ToolEnv_Fail(error);
+  if (options.havePort) config.port = options.port;
+  if (options.haveBind) std::copy(options.bind, options.bind + 4, config.bind);
+  if (!options.database.empty()) config.database = options.database;
+  if (!PASSWORD_Init()) return ToolEnv_Fail("cannot start the password hashing");
+  SQLITE_STORE store;
+  if (!store.Open(config.database)) return ToolEnv_Fail(store.LastError());
+  const int status = options.command.empty() ? ServeWorld(config, &store)
+                                             : WORLD_UserCommand(options.command, &store, config.passwordCost, stdin, stdout);
+  store.Close();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  WORLD_OPTIONS options;
+  std::string problem;
+  if (!WORLD_ParseOptions(argc, argv, &options, &problem)) {
+    std::fprintf(stderr, "zorbelix_server: %s\n%s", problem.c_str(), kUsage);
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (!ToolEnv_Start("zorbelix_server")) return 1;
+  const int status = Run(options);
+  ToolEnv_End();
+  return status;
+}

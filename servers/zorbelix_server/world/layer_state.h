@@ -1,0 +1,58 @@
+// LAYER_STATE: what changes on one layer while the server runs: the items lying on it (one per
+// spawn point at most, appearing again a while after they were taken) and the running event.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "zorbelix_client/client/sharedsource/zbx_layerdesc.h"
+
+struct WORLD_ITEM {
+  int32_t number = 0;  // unique while the server runs
+  int16_t type = 0;
+  ZBX_SQUARE square;
+  size_t spawn = 0;    // index of its spawn point
+};
+
+// A poll or a music choice on a layer, or an announcement's visit of the broadcast figure.
+struct LAYER_EVENT {
+  enum class KIND { NONE, POLL, MUSIC, ANNOUNCEMENT };
+  KIND kind = KIND::NONE;
+  int64_t endMs = 0;
+  int16_t count = 0;                  // answers or titles offered
+  std::vector<std::string> answers;   // the answers or titles
+  int16_t votes[4] = {};
+  std::set<uint32_t> voters;
+};
+
+class LAYER_STATE {
+ public:
+  // The state of the layer `desc` (not owned), without items yet.
+  explicit LAYER_STATE(const ZBX_LAYERDESC* desc);
+
+  const ZBX_LAYERDESC& Desc() const { return *desc_; }
+  // Places an item on every spawn point that is empty and due at `nowMs`; the new items, numbered
+  // from *nextNumber on.
+  std::vector<WORLD_ITEM> Spawn(int64_t nowMs, int32_t* nextNumber);
+  // The item with `number`, or null.
+  const WORLD_ITEM* Item(int32_t number) const;
+  // Removes the item with `number`; its spawn point is due again `respawnMs` later (never when
+  // negative). False when no such item lies here.
+  bool Take(int32_t number, int64_t nowMs, int64_t respawnMs);
+  const std::map<int32_t, WORLD_ITEM>& Items() const { return items_; }
+
+  // Where a user coming from layer `from` appears: the walkable square nearest to this layer's
+  // exit back to `from`, else the first start square.
+  ZBX_SQUARE ArrivalFrom(int16_t from) const;
+  // The start square for a user without a usable last square.
+  ZBX_SQUARE Start() const { return desc_->starts.front(); }
+
+  LAYER_EVENT event;
+
+ private:
+  const ZBX_LAYERDESC* desc_;
+  std::map<int32_t, WORLD_ITEM> items_;
+  std::vector<int64_t> spawnDueMs_;     // per spawn point; -1 while an item lies there or never again
+};

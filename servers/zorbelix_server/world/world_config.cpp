@@ -1,0 +1,163 @@
+// Reading world.ini.
+#include "servers/zorbelix_server/world/world_config.h"
+
+#include <charconv>
+#include <set>
+
+#include "engine/common/src/file/cfg.h"
+#include "engine/platform/plat_charset.h"
+#include "servers/zorbelix_server/world_options.h"
+#include "zorbelix_client/client/sharedsource/zbx_messages.h"
+
+namespace {
+
+// Reads the settings of one open configuration; every failure names the key.
+class Reader {
+ public:
+  Reader(const CFG* cfg, std::string* error) : cfg_(cfg), error_(error) {}
+
+  // An optional number within [low, high]; false (with the error) when present but invalid.
+  template <class T>
+  bool Number(const char* section, const char* key, long low, long high, T* value) {
+    const char* text = CFG_Get(cfg_, section, key);
+    if (!text) return true;
+    long parsed = 0;
+    const char* end = text + std::char_traits<char>::length(text);
+    const auto r = std::from_chars(text, end, parsed);
+    if (r.ec != std::errc() || r.ptr != end || parsed < low || parsed > high) {
+      return Fail(section, key, "must be a number from " + std::to_string(low) + " to " + std::to_string(high));
+    }
+    *value = static_cast<T>(parsed);
+    return true;
+  }
+
+  // An optional text converted to Windows-1252, at most `max` characters.
+  bool Text(const char* section, const char* key, size_t max, std::string* value) {
+    const char* text = CFG_Get(cfg_, section, key);
+    if (!text) return true;
+    char converted[512];
+    const size_t length = PLAT_Utf8ToCp1252(text, converted, sizeof converted);
+    if (length > max) return Fail(section, key, "is longer than " + std::to_string(max) + " characters");
+    value->assign(converted, length);
+    return true;
+  }
+
+  const char* Raw(const char* section, const char* key) const { return CFG_Get(cfg_, section, key); }
+
+  bool Fail(const char* section, const std::string& key, const std::string& what) {
+    *error_ = "[" + std::string(section) + "] " + key + " " + what;
+    return false;
+  }
+
+ private:
+  const CFG* cfg_;
+  std::string* error_;
+};
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string Resolve(const std::string& folder, const char* name) {
+  return name[0] == '/' ? std::string(name) : folder + name;
+}
+
+bool ReadServer(Reader* r, const std::string& folder, WORLD_CONFIG* c) {
+  if (!r->Number("server", "port", 0, 65535, &c->port)) return false;
+  if (const char* bind = r->Raw("server", "bind"); bind && !WORLD_ParseAddress(bind, c->bind)) {
+    return r->Fail("server", "bind", "must be an IPv4 address a.b.c.d");
+  }
+  if (const char* db = r->Raw("server", "database")) c->database = Resolve(folder, db);
+  else c->database = folder + c->database;
+  if (const char* cost = r->Raw("server", "password_cost"); cost && !PASSWORD_CostFromName(cost, &c->passwordCost)) {
+    return r->Fail("server", "password_cost", "must be minimum, interactive or moderate");
+  }
+  return r->Number("server", "max_users", 1, 250, &c->maxUsers) &&
+         r->Number("server", "min_version", 0, 32767, &c->minVersion) &&
+         r->Number("server", "min_patch", 0, 32767, &c->minPatch) &&
+         r->Text("server", "greeting", kZbxGreetingWidth - 1, &c->greeting) &&
+         r->Number("server", "hobby_count", 1, 1000, &c->limits.hobbyCount);
+}
+
+bool ReadRates(Reader* r, WORLD_RATES* rates) {
+  return r->Number("rates", "chat_lines", 1, 1000, &rates->chatLines) &&
+         r->Number("rates", "moves", 1, 1000, &rates->moves) &&
+         r->Number("rates", "bad_messages", 1, 100000, &rates->badMessages) &&
+         r->Number("rates", "mute_seconds", 1, 86400, &rates->muteSeconds);
+}
+
+// The highest body-part numbers from the figures' type.ini ([type_data] hair_max, arml_max, ...).
+bool ReadTypes(const std::string& path, WORLD_LIMITS* limits, std::string* error) {
+  CFG* cfg = CFG_Open(path.c_str());
+  if (!cfg) {
+    *error = "cannot read the figure types " + path;
+    return false;
+  }
+  Reader r(cfg, error);
+  const bool ok = r.Number("type_data", "hair_max", 0, 32767, &limits->hairMax) &&
+                  r.Number("type_data", "arml_max", 0, 32767, &limits->armLeftMax) &&
+                  r.Number("type_data", "armr_max", 0, 32767, &limits->armRightMax) &&
+                  r.Number("type_data", "body_max", 0, 32767, &limits->bodyMax);
+  CFG_Close(cfg);
+  if (!ok) *error = path + ": " + *error;
+  return ok;
+}
+
+bool ReadLayers(Reader* r, const std::string& folder, WORLD_CONFIG* c, std::string* error) {
+  int32_t count = 0;
+  if (!r->Number("layers", "count", 1, 1000, &count)) return false;
+  if (count == 0) return r->Fail("layers", "count", "must name at least one layer");
+  std::set<int16_t> numbers;
+  for (int32_t i = 0; i < count; ++i) {
+    const std::string key = "layer_" + std::to_string(i);
+    const char* file = r->Raw("layers", key.c_str());
+    if (!file) return r->Fail("layers", key, "is missing");
+    ZBX_LAYERDESC desc;
+    if (!ZBX_ReadLayerDesc(Resolve(folder, file).c_str(), &desc, error)) return false;
+    if (desc.starts.empty()) {
+      *error = Resolve(folder, file) + ": the layer has no start square";
+      return false;
+    }
+    if (!numbers.insert(desc.layer).second) {
+      *error = Resolve(folder, file) + ": layer " + std::to_string(desc.layer) + " is described twice";
+      return false;
+    }
+    c->layers.push_back(std::move(desc));
+  }
+  return true;
+}
+
+bool ReadMusic(Reader* r, WORLD_CONFIG* c) {
+  int32_t count = 0;
+  if (!r->Number("music", "count", 0, 1000, &count)) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    const std::string key = "title_" + std::to_string(i);
+    std::string title;
+    if (!r->Raw("music", key.c_str())) return r->Fail("music", key, "is missing");
+    if (!r->Text("music", key.c_str(), kZbxAnswerWidth - 1, &title)) return false;
+    c->music.push_back(title);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WORLD_LoadConfig(const std::string& path, WORLD_CONFIG* config, std::string* error) {
+  *config = WORLD_CONFIG();
+  CFG* cfg = CFG_Open(path.c_str());
+  if (!cfg) {
+    *error = "cannot read " + path;
+    return false;
+  }
+  const std::string folder = FolderOf(path);
+  Reader r(cfg, error);
+  bool ok = ReadServer(&r, folder, config) && ReadRates(&r, &config->rates) && ReadLayers(&r, folder, config, error) &&
+            ReadMusic(&r, config);
+  if (ok) {
+    if (const char* types = r.Raw("server", "type_ini")) ok = ReadTypes(Resolve(folder, types), &config->limits, error);
+  }
+  CFG_Close(cfg);
+  if (!ok && error->rfind(folder, 0) != 0) *error = path + ": " + *error;
+  return ok;
+}

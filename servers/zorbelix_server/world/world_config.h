@@ -1,0 +1,49 @@
+// WORLD_CONFIG: the world server's settings from "world.ini" (UTF-8; see docs/world-server.md).
+//
+//   [server]  port, bind, database, max_users (1..250), min_version, min_patch, greeting,
+//             password_cost (minimum, interactive, moderate), type_ini, hobby_count
+//   [rates]   chat_lines, moves (each per 10 s), bad_messages (before a disconnect), mute_seconds
+//   [layers]  count, layer_N (the layer description file of layer index N)
+//   [music]   count, title_N
+// Paths are taken relative to the folder of world.ini.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "servers/zorbelix_server/accounts/password.h"
+#include "zorbelix_client/client/sharedsource/zbx_layerdesc.h"
+
+struct WORLD_LIMITS {
+  int16_t hairMax = 6;
+  int16_t armLeftMax = 4;
+  int16_t armRightMax = 4;
+  int16_t bodyMax = 6;
+  int32_t hobbyCount = 40;  // hobbies are numbered 0..hobbyCount-1
+};
+
+struct WORLD_RATES {
+  int32_t chatLines = 8;     // per 10 seconds
+  int32_t moves = 30;        // per 10 seconds
+  int32_t badMessages = 20;  // bad messages before the user is disconnected
+  int32_t muteSeconds = 60;  // mute after a chat flood
+};
+
+struct WORLD_CONFIG {
+  uint16_t port = 7072;
+  uint8_t bind[4] = {127, 0, 0, 1};
+  std::string database = "world.db";
+  int32_t maxUsers = 100;
+  int16_t minVersion = 0;
+  int16_t minPatch = 0;
+  std::string greeting = "Willkommen!";  // Windows-1252, at most 33 characters
+  PASSWORD_COST passwordCost = PASSWORD_COST::INTERACTIVE;
+  WORLD_LIMITS limits;
+  WORLD_RATES rates;
+  std::vector<ZBX_LAYERDESC> layers;
+  std::vector<std::string> music;  // Windows-1252 titles, at most 4 offered at once
+};
+
+// Reads `path` and every layer it names into `config`; false with the file and the reason in
+// *error (a missing or invalid key, an unreadable layer, two layers with one number).
+bool WORLD_LoadConfig(const std::string& path, WORLD_CONFIG* config, std::string* error);

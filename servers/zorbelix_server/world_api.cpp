@@ -1,0 +1,56 @@
+// The world server's network side.
+#include "servers/zorbelix_server/world_api.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/base/src/mem.h"
+#include "engine/common/src/base/log.h"
+#include "engine/net/src/netmsg.h"
+#include "engine/net/src/netplaymsg.h"
+#include "servers/zorbelix_server/world_core.h"
+
+int64_t WORLD_NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void WORLD_API::SRV_UserLoggedOn(uint32_t id) { core_->UserConnected(id); }
+
+void WORLD_API::SRV_UserRemoved(uint32_t id) {
+  core_->UserRemoved(id);
+  disconnects_.erase(std::remove(disconnects_.begin(), disconnects_.end(), id), disconnects_.end());
+}
+
+void WORLD_API::SRV_DataReceived(uint32_t receiver, uint32_t sender, const uint8_t* data, uint32_t length) {
+  core_->Receive(sender, data, length, WORLD_NowMs());
+  FlushDisconnects();
+}
+
+void WORLD_API::SRV_Tick() {
+  core_->Tick(WORLD_NowMs());
+  FlushDisconnects();
+}
+
+void WORLD_API::Send(uint32_t receiver, int16_t module, int16_t id, const uint8_t* body, uint32_t length) {
+  uint32_t size = 0;
+  uint8_t* message = NETPLAYMSG_Build(body, length, module, id, &size);
+  if (!message) {
+    LOG_Write(nullptr, LOG_ERROR, "WORLD_API::Send: Cannot alloc message.");
+    return;
+  }
+  NETAPI_SendData(USR_SERVER, receiver, message, size);
+  BL_DebugFreeMem(message);
+}
+
+void WORLD_API::Disconnect(uint32_t receiver) {
+  if (std::find(disconnects_.begin(), disconnects_.end(), receiver) == disconnects_.end()) disconnects_.push_back(receiver);
+}
+
+void WORLD_API::FlushDisconnects() {
+  while (!disconnects_.empty()) {
+    const uint32_t id = disconnects_.back();
+    disconnects_.pop_back();
+    NETAPI_RemoveUser(id);
+  }
+}

@@ -1,0 +1,36 @@
+// WORLD_API: the world server on the network kernel. It hands log-ons, removals and messages to
+// the core and carries the core's answers out through the network API. Disconnects the core asks
+// for are carried out after the message being handled, never in the middle of it.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/net/src/netapi.h"
+#include "servers/zorbelix_server/protocol/outbox.h"
+
+class WORLD_CORE;
+
+class WORLD_API : public NETAPI_BASE, public WORLD_OUTBOX {
+ public:
+  WORLD_API() = default;
+  // Serves `core` (not owned; set before the driver starts).
+  void Attach(WORLD_CORE* core) { core_ = core; }
+
+  void SRV_UserLoggedOn(uint32_t id) override;
+  void SRV_UserRemoved(uint32_t id) override;
+  void SRV_DataReceived(uint32_t receiver, uint32_t sender, const uint8_t* data, uint32_t length) override;
+  void SRV_Tick() override;
+
+  void Send(uint32_t receiver, int16_t module, int16_t id, const uint8_t* body, uint32_t length) override;
+  void Disconnect(uint32_t receiver) override;
+
+ private:
+  // Removes the users whose disconnect was asked for.
+  void FlushDisconnects();
+
+  WORLD_CORE* core_ = nullptr;
+  std::vector<uint32_t> disconnects_;
+};
+
+// Milliseconds of a steady clock, for the core's timers.
+int64_t WORLD_NowMs();

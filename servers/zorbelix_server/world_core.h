@@ -1,0 +1,121 @@
+// WORLD_CORE: the world server's logic without sockets. The kernel adaptor (world_api.h) hands it
+// the users' log-ons, removals and messages, and it answers through the ROUTER. Every received
+// message is checked (size, header, the IDs it names, the order, value ranges) before it acts; a
+// message that fails is dropped and logged with the user, and a user who sends too many is
+// disconnected. Main thread only.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "servers/zorbelix_server/accounts/account_store.h"
+#include "servers/zorbelix_server/protocol/router.h"
+#include "servers/zorbelix_server/world/layer_state.h"
+#include "servers/zorbelix_server/world/session.h"
+#include "servers/zorbelix_server/world/world_config.h"
+#include "zorbelix_client/client/sharedsource/zbx_messages.h"
+
+// True when two login names are the same without regard to case.
+bool WORLD_SameName(const std::string& a, const std::string& b);
+
+// The broadcast figure's ID: never a user's, on a layer while an event runs there.
+inline constexpr uint32_t WORLD_BROADCAST_ID = 99;
+
+class WORLD_CORE {
+ public:
+  // A world of `config`'s layers over `store` and `outbox` (none owned; all outlive the core).
+  WORLD_CORE(const WORLD_CONFIG* config, ACCOUNT_STORE* store, WORLD_OUTBOX* outbox);
+
+  // A connection logged on to the kernel with network ID `id`.
+  void UserConnected(uint32_t id);
+  // The user is gone (logged off, lost or removed): the others are told, the account saved.
+  void UserRemoved(uint32_t id);
+  // An application message (`data`, `length` bytes, prefix included) sent by `sender` at `nowMs`.
+  void Receive(uint32_t sender, const uint8_t* data, uint32_t length, int64_t nowMs);
+  // Time passes: items reappear, events end.
+  void Tick(int64_t nowMs);
+
+  // State for the server's own log lines and for tests.
+  const std::map<uint32_t, SESSION>& Sessions() const { return sessions_; }
+  const LAYER_STATE* Layer(int16_t number) const;
+  // Users logged in now.
+  int32_t LoggedInCount() const;
+
+ private:
+  // core.cpp: checking and dispatch.
+  void Dispatch(SESSION* s, int32_t number, const uint8_t* record, uint32_t length);
+  // Counts a bad message of `s` with the reason; disconnects after too many.
+  void Bad(SESSION* s, const std::string& reason);
+  // Saves the account; logs a failure and returns false.
+  bool Save(const ACCOUNT& account);
+  LAYER_STATE* MutableLayer(int16_t number);
+  SESSION* Find(uint32_t id);
+  // The logged-in user whose name matches `name` without regard to case, or null.
+  SESSION* FindByName(const std::string& name);
+
+  // login.cpp
+  void Register(SESSION* s, const ZBXM_FIRSTLOGIN& m);
+  void Login(SESSION* s, const ZBXM_LOGIN& m);
+  // Code 8 when the client is too old, else -1.
+  int32_t VersionRefusal(int16_t version, int16_t patch) const;
+  // Finishes a login of `account`: LOGINOK, the figure onto its layer.
+  void Admit(SESSION* s, const ACCOUNT& account);
+  void Refuse(SESSION* s, int32_t code);
+  bool LookValid(const ZBX_LOOK& look) const;
+
+  // layers.cpp: entering and leaving layers.
+  void EnterLayer(SESSION* s, int16_t layer, ZBX_SQUARE square);
+  void LeaveLayer(SESSION* s);
+  ZBXM_ENTERLAYER EnterMessage(const SESSION& s) const;
+  void ChangeLayer(SESSION* s, const ZBXM_CHANGELAYER& m);
+  void Warp(SESSION* s, const ZBXM_WARP& m);
+
+  // figures.cpp
+  void Move(SESSION* s, const ZBXM_MOVE& m);
+  void Face(SESSION* s, const ZBXM_FACE& m);
+  void Gesture(SESSION* s, const ZBXM_GESTURE& m);
+  void BodyPart(SESSION* s, const ZBXM_BODYPART& m);
+  void Hobby(SESSION* s, const ZBXM_HOBBY& m);
+  void RequestInfo(SESSION* s, const ZBXM_REQUESTINFO& m);
+  // Applies a figure value change (item effect): field 0..5 as in ZBXITEMINFO; the layer is told.
+  void ChangeLook(SESSION* s, int16_t field, int16_t value);
+
+  // chat.cpp
+  void Chat(SESSION* s, const ZBXM_CHAT& m, int64_t nowMs);
+
+  // items.cpp
+  void TakeItem(SESSION* s, const ZBXM_ITEMTAKEN& m);
+  void UseItem(SESSION* s, const ZBXM_USEITEM& m);
+  void DiscardItem(SESSION* s, const ZBXM_ITEMREMOVED& m);
+  void GiveItem(SESSION* s, const ZBXM_GIVEITEM& m);
+  void AcceptItem(SESSION* s, const ZBXM_ACCEPTITEM& m);
+  // Sets the held item and saves; false (logged) when the store fails.
+  bool Hold(SESSION* s, int32_t type);
+  void SpawnItems(int64_t nowMs);
+
+  // events.cpp: polls, music choices, announcements and the broadcast figure.
+  // A poll answer or music choice `index` of user `id` (which must be the sender).
+  void Answer(SESSION* s, int32_t id, int32_t index, bool music);
+  bool StartPoll(int16_t layer, int32_t seconds, const std::string& question, const std::vector<std::string>& answers);
+  bool StartMusic(int16_t layer, int32_t seconds);
+  void Announce(int16_t layer, const std::string& text);
+  void EndEvent(LAYER_STATE* layer);
+  void EndDueEvents(int64_t nowMs);
+  ZBXM_ENTERLAYER BroadcastFigure(int16_t layer) const;
+
+  // moderation.cpp: chat commands of moderators and operators.
+  void Command(SESSION* s, const std::string& line);
+  // The logged-in target of a command that `s` may act on, or null after telling `s` why not.
+  SESSION* CommandTarget(SESSION* s, const std::string& name);
+
+  const WORLD_CONFIG* config_;
+  ACCOUNT_STORE* store_;
+  std::map<uint32_t, SESSION> sessions_;
+  ROUTER router_;
+  std::map<int16_t, std::unique_ptr<LAYER_STATE>> layers_;
+  std::map<uint32_t, std::pair<uint32_t, int32_t>> offers_;  // receiver -> (giver, item type)
+  int32_t nextItemNumber_ = 1;
+  int64_t nowMs_ = 0;
+};

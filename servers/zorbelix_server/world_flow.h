@@ -1,0 +1,19 @@
+// The world server's message loop: the world client's server defaults with the port and address
+// the command line asks for, no throttling pauses (a server with many users must not sleep between
+// envelopes), and the network logs on standard error.
+#pragma once
+#include <cstdint>
+
+#include "engine/net/src/netflow.h"
+
+class WORLD_FLOW : public NETFLOW {
+ public:
+  // A loop without main-thread object, listening on `port` (0: a free port) at `bind` (a.b.c.d).
+  WORLD_FLOW(uint16_t port, const uint8_t* bind);
+
+  void GetServerDefaults(NETFLOW_SETTINGS* settings) override;
+
+ private:
+  uint16_t port_;
+  uint8_t bind_[4];
+};
