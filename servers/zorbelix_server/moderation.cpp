@@ -79,7 +79,7 @@ void WORLD_CORE::Command(SESSION* s, const std::string& line) {
   } else if (verb == "/ban" && !name.empty()) {
     if (SESSION* target = CommandTarget(s, name)) {
       target->account.status = ACCOUNT_BLOCKED;
-      if (Save(target->account)) {
+      if (store_->SetStatus(target->account.name, ACCOUNT_BLOCKED) == STORE_RESULT::OK) {
         router_.SystemLine(target->id, "Du wurdest gesperrt.");
         router_.Disconnect(target->id);
         router_.SystemLine(s->id, target->account.name + " ist gesperrt.");

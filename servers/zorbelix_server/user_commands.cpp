@@ -54,15 +54,10 @@ int Add(ACCOUNT_STORE* store, const std::string& name, PASSWORD_COST cost, std::
   }
 }
 
-// Finds `name`, lets `change` alter it and saves it.
-template <class CHANGE>
-int Change(ACCOUNT_STORE* store, const std::string& name, CHANGE change) {
-  ACCOUNT account;
-  const STORE_RESULT found = store->Find(name, &account);
-  if (found == STORE_RESULT::NOT_FOUND) return Fail("no account is named " + name);
-  if (found != STORE_RESULT::OK) return Fail(store->LastError());
-  change(&account);
-  return store->Update(account) == STORE_RESULT::OK ? 0 : Fail(store->LastError());
+// The exit status of a status or role change.
+int Changed(ACCOUNT_STORE* store, const std::string& name, STORE_RESULT result) {
+  if (result == STORE_RESULT::NOT_FOUND) return Fail("no account is named " + name);
+  return result == STORE_RESULT::OK ? 0 : Fail(store->LastError());
 }
 
 }  // namespace
@@ -73,9 +68,9 @@ int WORLD_UserCommand(const std::vector<std::string>& command, ACCOUNT_STORE* st
   if (verb == "list") return List(store, out);
   const std::string& name = command[2];
   if (verb == "add") return Add(store, name, cost, input);
-  if (verb == "block") return Change(store, name, [](ACCOUNT* a) { a->status = ACCOUNT_BLOCKED; });
-  if (verb == "unblock") return Change(store, name, [](ACCOUNT* a) { a->status = ACCOUNT_ACTIVE; });
+  if (verb == "block") return Changed(store, name, store->SetStatus(name, ACCOUNT_BLOCKED));
+  if (verb == "unblock") return Changed(store, name, store->SetStatus(name, ACCOUNT_ACTIVE));
   ACCOUNT_ROLE role;
   if (!ACCOUNT_RoleFromName(command[3].c_str(), &role)) return Fail("a role is user, moderator or operator");
-  return Change(store, name, [role](ACCOUNT* a) { a->role = role; });
+  return Changed(store, name, store->SetRole(name, role));
 }

@@ -17,8 +17,13 @@ class ACCOUNT_STORE {
   virtual STORE_RESULT Find(const std::string& name, ACCOUNT* account) = 0;
   // Creates `account` (its id and created time are set); NAME_TAKEN when the name exists in any case.
   virtual STORE_RESULT Create(ACCOUNT* account) = 0;
-  // Writes every field of an existing account (found by id).
+  // Writes what the world changes of an existing account (found by id): mail, town, look, hobbies,
+  // stats, held item, last layer and square, last login. Name, password, status and role stay.
   virtual STORE_RESULT Update(const ACCOUNT& account) = 0;
+  // Sets the status (ACCOUNT_BLOCKED or ACCOUNT_ACTIVE) of the account named `name`.
+  virtual STORE_RESULT SetStatus(const std::string& name, int32_t status) = 0;
+  // Sets the role of the account named `name`.
+  virtual STORE_RESULT SetRole(const std::string& name, ACCOUNT_ROLE role) = 0;
   // Every account, ordered by name.
   virtual STORE_RESULT List(std::vector<ACCOUNT>* accounts) = 0;
   // The last failure in words, for the log.

@@ -192,17 +192,40 @@ STORE_RESULT SQLITE_STORE::Create(ACCOUNT* account) {
   return STORE_RESULT::OK;
 }
 
-STORE_RESULT SQLITE_STORE::Update(const ACCOUNT& account) {
+STORE_RESULT SQLITE_STORE::Update(const ACCOUNT& a) {
   Statement s(db_,
-              "UPDATE accounts SET name = ?1, password_hash = ?2, mail = ?3, town = ?4, hair = ?5, arm_left = ?6, "
-              "arm_right = ?7, body = ?8, sex = ?9, hobby0 = ?10, hobby1 = ?11, hobby2 = ?12, hobby3 = ?13, "
-              "stat0 = ?14, stat1 = ?15, stat2 = ?16, stat3 = ?17, stat4 = ?18, held_item = ?19, last_layer = ?20, "
-              "last_x = ?21, last_y = ?22, status = ?23, role = ?24, created = ?25, last_login = ?26 WHERE id = ?27;");
+              "UPDATE accounts SET mail = ?1, town = ?2, hair = ?3, arm_left = ?4, arm_right = ?5, body = ?6, "
+              "sex = ?7, hobby0 = ?8, hobby1 = ?9, hobby2 = ?10, hobby3 = ?11, stat0 = ?12, stat1 = ?13, "
+              "stat2 = ?14, stat3 = ?15, stat4 = ?16, held_item = ?17, last_layer = ?18, last_x = ?19, "
+              "last_y = ?20, last_login = ?21 WHERE id = ?22;");
   if (!s) return Fail("cannot update the account");
-  BindFields(s.get(), account);
-  sqlite3_bind_int64(s.get(), 27, account.id);
+  int i = 1;
+  BindText(s.get(), i++, a.mail);
+  BindText(s.get(), i++, a.town);
+  for (int16_t v : {a.look.hair, a.look.armLeft, a.look.armRight, a.look.body, a.look.sex}) sqlite3_bind_int(s.get(), i++, v);
+  for (int32_t v : a.hobbies) sqlite3_bind_int(s.get(), i++, v);
+  for (int32_t v : a.stats) sqlite3_bind_int(s.get(), i++, v);
+  for (int32_t v : {a.heldItem, static_cast<int32_t>(a.lastLayer), a.lastX, a.lastY}) sqlite3_bind_int(s.get(), i++, v);
+  sqlite3_bind_int64(s.get(), i++, a.lastLogin);
+  sqlite3_bind_int64(s.get(), i++, a.id);
   if (sqlite3_step(s.get()) != SQLITE_DONE) return Fail("cannot update the account");
   return sqlite3_changes(db_) == 1 ? STORE_RESULT::OK : STORE_RESULT::NOT_FOUND;
+}
+
+STORE_RESULT SQLITE_STORE::SetColumn(const char* column, const std::string& name, int value) {
+  const std::string sql = std::string("UPDATE accounts SET ") + column + " = ?1 WHERE name = ?2;";
+  Statement s(db_, sql.c_str());
+  if (!s) return Fail("cannot change the account");
+  sqlite3_bind_int(s.get(), 1, value);
+  BindText(s.get(), 2, name);
+  if (sqlite3_step(s.get()) != SQLITE_DONE) return Fail("cannot change the account");
+  return sqlite3_changes(db_) == 1 ? STORE_RESULT::OK : STORE_RESULT::NOT_FOUND;
+}
+
+STORE_RESULT SQLITE_STORE::SetStatus(const std::string& name, int32_t status) { return SetColumn("status", name, status); }
+
+STORE_RESULT SQLITE_STORE::SetRole(const std::string& name, ACCOUNT_ROLE role) {
+  return SetColumn("role", name, static_cast<int>(role));
 }
 
 STORE_RESULT SQLITE_STORE::List(std::vector<ACCOUNT>* accounts) {

@@ -25,6 +25,8 @@ class SQLITE_STORE : public ACCOUNT_STORE {
   STORE_RESULT Find(const std::string& name, ACCOUNT* account) override;
   STORE_RESULT Create(ACCOUNT* account) override;
   STORE_RESULT Update(const ACCOUNT& account) override;
+  STORE_RESULT SetStatus(const std::string& name, int32_t status) override;
+  STORE_RESULT SetRole(const std::string& name, ACCOUNT_ROLE role) override;
   STORE_RESULT List(std::vector<ACCOUNT>* accounts) override;
   std::string LastError() const override { return error_; }
 
@@ -35,6 +37,8 @@ class SQLITE_STORE : public ACCOUNT_STORE {
   bool Migrate();
   // Remembers the database's current error message with `what` in front; returns FAILED.
   STORE_RESULT Fail(const char* what);
+  // Sets one integer column of the account named `name`.
+  STORE_RESULT SetColumn(const char* column, const std::string& name, int value);
 
   sqlite3* db_ = nullptr;
   std::string error_;
