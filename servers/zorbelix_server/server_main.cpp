@@ -8,7 +8,6 @@
 #include "engine/common/src/base/log.h"
 #include "engine/common/src/os/timing.h"
 #include "engine/net/src/netdrv.h"
-#include "engine/net/src/netusr.h"
 #include "engine/platform/plat_signal.h"
 #include "servers/zorbelix_server/accounts/sqlite_store.h"
 #include "servers/zorbelix_server/user_commands.h"
@@ -55,7 +54,7 @@ int ServeWorld(const WORLD_CONFIG& config, SQLITE_STORE* store) {
   int status = 1;
   if (flow.Start(&api, 1) != 0) {
     ToolEnv_Error("cannot start the network driver");
-  } else if (NETUSR_ReserveId(flow.driver, WORLD_BROADCAST_ID) != 0) {
+  } else if (WORLD_PrepareDriver(flow.driver) != 0) {
     ToolEnv_Error("cannot keep the broadcast figure's ID from the users");
   } else {
     const uint16_t port = NETDRV_ListenPort(flow.driver, kListenWaitMs);

@@ -6,13 +6,21 @@
 
 #include "engine/base/src/mem.h"
 #include "engine/common/src/base/log.h"
+#include "engine/net/src/netdrv.h"
 #include "engine/net/src/netmsg.h"
 #include "engine/net/src/netplaymsg.h"
+#include "engine/net/src/netusr.h"
 #include "servers/zorbelix_server/world_core.h"
 
 int64_t WORLD_NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
+}
+
+int16_t WORLD_PrepareDriver(NET_DRIVER* driver) {
+  if (NETUSR_ReserveId(driver, WORLD_BROADCAST_ID) != 0) return -1;
+  NETDRV_RefuseRelay(driver, true);
+  return 0;
 }
 
 void WORLD_API::SRV_UserLoggedOn(uint32_t id) { core_->UserConnected(id); }

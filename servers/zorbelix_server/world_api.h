@@ -32,5 +32,8 @@ class WORLD_API : public NETAPI_BASE, public WORLD_OUTBOX {
   std::vector<uint32_t> disconnects_;
 };
 
+// Readies a started server driver for the world: the broadcast figure's ID is kept from the users
+// and clients cannot reach each other past the world's checks (no relaying); 0 or -1.
+int16_t WORLD_PrepareDriver(NET_DRIVER* driver);
 // Milliseconds of a steady clock, for the core's timers.
 int64_t WORLD_NowMs();

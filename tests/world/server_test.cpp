@@ -1,6 +1,7 @@
 // The world server over loopback, driven by scripted clients built from the shared protocol code.
 #include <gtest/gtest.h>
 
+#include "engine/net/src/netplaymsg.h"
 #include "tests/world/world_harness.h"
 
 namespace {
@@ -307,8 +308,13 @@ TEST(WorldServer, SpoofedFloodingAndMalformedMessagesAreDroppedAndTheSenderCutOf
   ASSERT_GT(Register(anna, "Anna"), 0);
   ASSERT_GT(Register(bob, "Bob"), 0);
   Settle({&anna, &bob});
-  // A move in Bob's name reaches nobody.
+  // A move in Anna's name reaches nobody, and neither does one sent past the server to Anna.
   bob.Send(ZBXM_MOVE{static_cast<int32_t>(anna.id), 0, 0, 4 * kPx, 4 * kPx});
+  const std::vector<uint8_t> direct = ZBX_Build(ZBXM_MOVE{static_cast<int32_t>(bob.id), 0, 0, 4 * kPx, 4 * kPx});
+  uint32_t length = 0;
+  uint8_t* wrapped = NETPLAYMSG_Build(direct.data(), static_cast<uint32_t>(direct.size()), ZBXMSG_MODULE, ZBXMSG_MOVE, &length);
+  bob.client.api.NETAPI_SendData(bob.id, anna.id, wrapped, length);
+  BL_DebugFreeMem(wrapped);
   // Chat flood: five lines pass in the window, the sixth mutes.
   for (int i = 0; i < 7; ++i) Say(bob, "Bob", "Spam " + std::to_string(i));
   ASSERT_TRUE(Pump({&anna, &bob}, [&] {

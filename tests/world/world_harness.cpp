@@ -93,7 +93,7 @@ WorldServer::WorldServer(const WorldFolder& folder) {
   core_ = std::make_unique<WORLD_CORE>(&config_, &store_, &api_);
   api_.Attach(core_.get());
   flow_ = std::make_unique<Flow>();
-  if (flow_->Start(&api_, NET_MODE_SERVER) != 0 || NETUSR_ReserveId(flow_->driver, WORLD_BROADCAST_ID) != 0) return;
+  if (flow_->Start(&api_, NET_MODE_SERVER) != 0 || WORLD_PrepareDriver(flow_->driver) != 0) return;
   port = NETDRV_ListenPort(flow_->driver, 5000);
   ready = port != 0;
   thread_ = std::thread([this] { Loop(); });

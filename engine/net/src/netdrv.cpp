@@ -188,6 +188,8 @@ int16_t NETDRV_SetDownloadFolder(NET_DRIVER* driver, const char* folder) {
   return 0;
 }
 
+void NETDRV_RefuseRelay(NET_DRIVER* driver, bool refuse) { driver->relayRefused = refuse; }
+
 uint32_t NETDRV_MaxPayload(const NET_DRIVER* driver) {
   return driver->config.maxPayload ? driver->config.maxPayload : NET_DEFAULT_MAX_PAYLOAD;
 }

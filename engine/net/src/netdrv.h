@@ -59,6 +59,7 @@ struct NET_DRIVER {
   NETAPI_BASE* api;                    // receives the kernel's events
   NETGRP_HANDLER* groups;
   char downloadFolder[NET_DOWNLOAD_FOLDER_SIZE];  // where received files go ("" = working directory)
+  bool relayRefused;                   // server mode: data and files for other users are dropped, not relayed
 };
 
 // Starts a driver: logs, ID system, call list, user list for `users`, read queue, socket service,
@@ -81,5 +82,8 @@ uint16_t NETDRV_ListenPort(NET_DRIVER* driver, uint32_t timeoutMs);
 // Sets the folder received files are stored in ("" = the working directory); 0, or -1 when the
 // name is too long (folder unchanged).
 int16_t NETDRV_SetDownloadFolder(NET_DRIVER* driver, const char* folder);
+// Server mode: stops (true) or allows (false, the start's state) the relaying of custom data and
+// files that clients address to other users; refused envelopes are dropped and logged. Main thread.
+void NETDRV_RefuseRelay(NET_DRIVER* driver, bool refuse);
 // The largest payload a reader of this driver accepts.
 uint32_t NETDRV_MaxPayload(const NET_DRIVER* driver);
