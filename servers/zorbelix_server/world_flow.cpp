@@ -27,4 +27,6 @@ void WORLD_FLOW::GetServerDefaults(NETFLOW_SETTINGS* settings) {
   settings->readerPauseSwitch = 0;
   settings->writerPauseSwitch = 0;
   settings->serverPauseSwitch = 0;
+  // One ID more than users, since the broadcast figure's ID is kept from them.
+  settings->users = WORLD_MAX_USERS + 1;
 }

@@ -6,6 +6,9 @@
 
 #include "engine/net/src/netflow.h"
 
+// The most users one world server holds.
+inline constexpr int16_t WORLD_MAX_USERS = 250;
+
 class WORLD_FLOW : public NETFLOW {
  public:
   // A loop without main-thread object, listening on `port` (0: a free port) at `bind` (a.b.c.d).
