@@ -1,0 +1,70 @@
+// zorbelix_bot: scripted users of the chat world without graphics, for load tests and checks. It
+// logs N users in to a world server (registering them when asked), lets them chat, walk, take and
+// give items and answer polls at the configured rates for a while, and prints what happened: logins,
+// messages, whether every chat line reached every user on its layer, the chat latency, errors.
+#include <cstdio>
+#include <string>
+
+#include "engine/common/src/base/log.h"
+#include "engine/common/src/net/netsock.h"
+#include "servers/zorbelix_server/world/world_config.h"
+#include "tools/support/tool_env.h"
+#include "tools/zorbelix_bot/bot_swarm.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zorbelix_bot --server HOST:PORT --users N [--register] [--rate chat=N,move=N,item=N,give=N]\n"
+    "                    [--duration S] [--world world.ini] [--prefix NAME] [--password PW] [--garbage N]\n"
+    "  --server HOST:PORT  the world server (an IPv4 address or localhost)\n"
+    "  --users N           users to log in, 1 to 250, named PREFIX000, PREFIX001, ... (prefix 'bot')\n"
+    "  --register          register the users first (names an earlier run registered just log in)\n"
+    "  --rate ...          actions per user and minute (default chat=6,move=12,item=2,give=1)\n"
+    "  --duration S        seconds to act (default 10)\n"
+    "  --world FILE        the server's world.ini: its layers tell where users can walk (no walking without)\n"
+    "  --garbage N         the last N users send damaged messages instead (the server must cut them off)\n"
+    "Exit status 0 when every user logged in, every chat line reached every user on its layer and\n"
+    "nothing went wrong; 1 otherwise; 2 for a wrong command line.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  BOT_OPTIONS options;
+  std::string problem;
+  if (!BOT_ParseOptions(argc, argv, &options, &problem)) {
+    std::fprintf(stderr, "zorbelix_bot: %s\n%s", problem.c_str(), kUsage);
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (!ToolEnv_Start("zorbelix_bot")) return 1;
+  LOG_Off();
+  std::vector<ZBX_LAYERDESC> layers;
+  if (!options.world.empty()) {
+    WORLD_CONFIG world;
+    std::string error;
+    if (!WORLD_LoadConfig(options.world, &world, &error)) {
+      const int status = ToolEnv_Fail(error);
+      ToolEnv_End();
+      return status;
+    }
+    layers = world.layers;
+  }
+  NET_SERVICE* service = NET_Init(0, nullptr);
+  int status = 1;
+  {
+    BOT_SWARM swarm(options, layers);
+    const bool started = swarm.Start();
+    if (started) swarm.Run(options.durationSeconds);
+    const BOT_SUMMARY summary = swarm.Summary();
+    std::fputs(summary.Text().c_str(), stdout);
+    std::fflush(stdout);
+    status = started && summary.Clean() ? 0 : 1;
+    swarm.Stop();
+  }
+  NET_Cleanup(service);
+  ToolEnv_End();
+  return status;
+}
