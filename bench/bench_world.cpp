@@ -7,8 +7,6 @@
 // memory (server_peak_MiB, read from the process at the end).
 #include <benchmark/benchmark.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -34,6 +32,7 @@
 #include "engine/net/src/netflow.h"
 #include "engine/net/src/netmsg.h"
 #include "engine/net/src/netplaymsg.h"
+#include "tests/support/child_process.h"
 #include "zorbelix_client/client/sharedsource/zbx_messages.h"
 
 namespace {
@@ -252,68 +251,37 @@ class RelayServer {
 // zorbelix_server as a child process with a scratch world of one open 30 x 30 layer.
 class WorldProcess {
  public:
-  WorldProcess() {
-    folder_ = std::filesystem::temp_directory_path() / ("bench_world_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder_);
-    std::ofstream layer(folder_ / "0.wld");
-    layer << "layer 0\nsize " << kLayerSide << ' ' << kLayerSide << "\n";
-    for (int y = 0; y < kLayerSide; ++y) layer << "row " << std::string(kLayerSide, '.') << "\n";
-    layer << "start 5 5\n";
-    layer.close();
-    std::ofstream ini(folder_ / "world.ini");
-    ini << "[server]\nmax_users=250\npassword_cost=minimum\n[rates]\nchat_lines=1000\nmoves=1000\n"
-           "[layers]\ncount=1\nlayer_0=0.wld\n";
-    ini.close();
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(pipeFds[1], 2);
-      close(pipeFds[0]);
-      const std::string config = (folder_ / "world.ini").string();
-      execl(ZORBELIX_SERVER, ZORBELIX_SERVER, "--config", config.c_str(), "--port", "0", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(pipeFds[1]);
-    std::FILE* err = fdopen(pipeFds[0], "r");
-    char line[512];
-    while (err && std::fgets(line, sizeof line, err)) {
-      if (const char* at = std::strstr(line, "listening on port ")) {
-        port = static_cast<uint16_t>(std::atoi(at + 18));
-        break;
-      }
-    }
-    // Keep draining the server's log so that it never blocks on a full pipe.
-    drain_ = std::thread([err] {
-      char rest[512];
-      while (err && std::fgets(rest, sizeof rest, err)) {
-      }
-      if (err) std::fclose(err);
-    });
+  WorldProcess() : folder_(MakeWorld()), server_(ZORBELIX_SERVER, {"--config", (folder_ / "world.ini").string(), "--port", "0"}) {
+    const std::string line = server_.WaitForLine("listening on port ", std::chrono::seconds(10));
+    if (!line.empty()) port = static_cast<uint16_t>(std::atoi(line.c_str() + line.find("port ") + 5));
   }
   ~WorldProcess() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (drain_.joinable()) drain_.join();
+    server_.Signal(SIGTERM);
+    server_.Wait(std::chrono::seconds(10));
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
-  // The server's peak resident memory in MiB (VmHWM).
-  double PeakMiB() const {
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
-    }
-    return 0;
-  }
+  // The server's peak resident memory in MiB.
+  double PeakMiB() const { return static_cast<double>(server_.StatusKiB("VmHWM")) / 1024.0; }
   uint16_t port = 0;
 
  private:
+  static std::filesystem::path MakeWorld() {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("bench_world_" + std::to_string(NowNs()));
+    std::filesystem::create_directories(folder);
+    std::ofstream layer(folder / "0.wld");
+    layer << "layer 0\nsize " << kLayerSide << ' ' << kLayerSide << "\n";
+    for (int y = 0; y < kLayerSide; ++y) layer << "row " << std::string(kLayerSide, '.') << "\n";
+    layer << "start 5 5\n";
+    std::ofstream ini(folder / "world.ini");
+    ini << "[server]\nmax_users=250\npassword_cost=minimum\n[rates]\nchat_lines=1000\nmoves=1000\n"
+           "[layers]\ncount=1\nlayer_0=0.wld\n";
+    return folder;
+  }
+
   std::filesystem::path folder_;
-  pid_t pid_ = -1;
-  std::thread drain_;
+  ChildProcess server_;
 };
 
 // Runs the rounds of one benchmark and reports the figures.

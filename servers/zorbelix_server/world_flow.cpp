@@ -27,6 +27,8 @@ void WORLD_FLOW::GetServerDefaults(NETFLOW_SETTINGS* settings) {
   settings->readerPauseSwitch = 0;
   settings->writerPauseSwitch = 0;
   settings->serverPauseSwitch = 0;
+  // The server thread accepts one connection a pass; a crowd logging on at once must not wait.
+  settings->serverLoopSleep = 1;
   // One ID more than users, since the broadcast figure's ID is kept from them.
   settings->users = WORLD_MAX_USERS + 1;
 }

@@ -1,6 +1,6 @@
 // The world server's message loop: the world client's server defaults with the port and address
-// the command line asks for, no throttling pauses (a server with many users must not sleep between
-// envelopes), and the network logs on standard error.
+// the command line asks for, no throttling pauses and no sleep between accepted connections (a
+// server with many users must not sleep between envelopes), and the network logs on standard error.
 #pragma once
 #include <cstdint>
 

@@ -343,4 +343,39 @@ TEST(WorldServer, SpoofedFloodingAndMalformedMessagesAreDroppedAndTheSenderCutOf
   ASSERT_TRUE(Pump({&anna}, [&] { return anna.HasLine("Anna: Noch da"); }));
 }
 
+TEST(WorldServer, AConnectionDroppedMidMessageIsRemovedAndTheOthersAreTold) {
+  WorldFolder folder;
+  WorldServer server(folder);
+  WorldClient anna(server.port);
+  ASSERT_GT(Register(anna, "Anna"), 0);
+  nettest::RawPeer raw;
+  ASSERT_TRUE(raw.Connect(server.port));
+  const uint32_t id = raw.LogOn("raw");
+  ASSERT_NE(id, 0u);
+  ZBXM_FIRSTLOGIN m{};
+  std::snprintf(m.name, sizeof m.name, "Rudi");
+  std::snprintf(m.password, sizeof m.password, "pw");
+  m.version = 1;
+  m.sex = 1;
+  const std::vector<uint8_t> record = ZBX_Build(m);
+  uint32_t length = 0;
+  uint8_t* message = NETPLAYMSG_Build(record.data(), static_cast<uint32_t>(record.size()), ZBXMSG_MODULE, ZBXMSG_FIRSTLOGIN, &length);
+  ASSERT_TRUE(raw.Send(NET_MSGTYPE_CUSTOMDATA, id, USR_SERVER, std::vector<uint8_t>(message, message + length)));
+  BL_DebugFreeMem(message);
+  ASSERT_TRUE(Pump({&anna}, [&] {
+    const auto entries = anna.Received<ZBXM_ENTERLAYER>(ZBXMSG_ENTERLAYER);
+    return std::any_of(entries.begin(), entries.end(), [&](auto& e) { return e.id == static_cast<int32_t>(id); });
+  }));
+  // Half a chat message, then the connection ends.
+  const std::vector<uint8_t> whole = WireEnvelope(NET_MSGTYPE_CUSTOMDATA, id, USR_SERVER, std::vector<uint8_t>(160, 7));
+  ASSERT_TRUE(raw.SendBytes(std::vector<uint8_t>(whole.begin(), whole.begin() + 60)));
+  NET_Close(raw.connection);
+  raw.connection = nullptr;
+  ASSERT_TRUE(Pump({&anna}, [&] {
+    const auto leaves = anna.Received<ZBXM_LEAVELAYER>(ZBXMSG_LEAVELAYER);
+    return std::any_of(leaves.begin(), leaves.end(), [&](auto& e) { return e.id == static_cast<int32_t>(id); });
+  }, 10000));
+  server.Run([&](WORLD_CORE& core) { EXPECT_EQ(core.Sessions().count(id), 0u); });
+}
+
 }  // namespace

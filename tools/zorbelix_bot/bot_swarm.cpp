@@ -374,5 +374,13 @@ BOT_SUMMARY BOT_SWARM::Summary() const {
 }
 
 void BOT_SWARM::Stop() {
-  for (auto& user : users_) user->Drop();
+  // Each user has a kernel of its own; ending them side by side saves their stop waits.
+  constexpr size_t kRemovers = 8;
+  std::vector<std::thread> removers;
+  for (size_t w = 0; w < kRemovers; ++w) {
+    removers.emplace_back([this, w] {
+      for (size_t i = w; i < users_.size(); i += kRemovers) users_[i]->Drop();
+    });
+  }
+  for (std::thread& remover : removers) remover.join();
 }

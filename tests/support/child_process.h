@@ -1,0 +1,41 @@
+// A program run as a child process for tests and benchmarks: started with its arguments, its
+// standard error read line by line on a thread of its own, its memory read from /proc, ended with
+// SIGTERM or SIGKILL.
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class ChildProcess {
+ public:
+  // Starts `program` with `args` in `folder` (empty: the current one); Running() tells whether it did.
+  ChildProcess(const std::string& program, const std::vector<std::string>& args, const std::string& folder = "");
+  // Kills a child that still runs and waits for it.
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  bool Running() const { return pid_ > 0 && !ended_; }
+  // Waits up to `timeout` for a line of standard error containing `text`; that line, or "".
+  std::string WaitForLine(const std::string& text, std::chrono::milliseconds timeout);
+  // The lines of standard error so far.
+  std::vector<std::string> Lines();
+  // Waits up to `timeout` for the end; the exit status, or -1 (still running, or ended by a signal).
+  int Wait(std::chrono::milliseconds timeout);
+  // Sends a signal (SIGTERM, SIGKILL, ...).
+  void Signal(int signal);
+  // A value of /proc/PID/status in KiB, such as "VmRSS" or "VmHWM"; 0 when unknown.
+  long StatusKiB(const char* key) const;
+
+ private:
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  int status_ = -1;
+  std::thread reader_;
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
