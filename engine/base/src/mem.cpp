@@ -33,7 +33,7 @@ bool IsReady(BL_MEMSYSTEM* system) {
   return system && (std::atomic_ref<uint32_t>(system->state).load(std::memory_order_acquire) & kInitialised);
 }
 
-// A tracking record whose table, index and mutex are live.
+// A tracking record whose table, index and lock are live.
 bool IsTrackingAndReady(BL_MEMSYSTEM* system) { return IsReady(system) && system->mode == BL_MEMMODE_TRACKING; }
 
 void SetReady(BL_MEMSYSTEM* system, bool ready) {
@@ -63,21 +63,23 @@ void* PlainGet(size_t size, const char* function) {
   return block;
 }
 
+// The lock is not recursive, and reporting an error may allocate through this record: errors are
+// reported after it is released.
 void* TrackedGet(BL_MEMSYSTEM* system, size_t size, uint32_t line, const char* file, const char* function) {
-  MUTX_Lock(&system->mutex, 1);
+  MEMLOCK_Lock(&system->lock);
   int64_t index = FREEMAP_FindFree(&system->index->freeMap);
   if (index < 0) {
+    MEMLOCK_Unlock(&system->lock);
     BLERR_SetLocation(nullptr, kModule, function);
     SendBasicErrorMsg(BLERR_ERROR, 4, 30, 14, 15, 28);
-    MUTX_Unlock(&system->mutex);
     return nullptr;
   }
   void* block = AllocateBlock(size);
   if (!block) {
+    MEMLOCK_Unlock(&system->lock);
     BLERR_SetLocation(nullptr, kModule, function);
     BLERR_SetValue("SIZE: %ld ID: %d", static_cast<long>(size), static_cast<int>(index));
     SendDataErrorMsg(BLERR_ERROR, 4, 27, 3, 35, 14);
-    MUTX_Unlock(&system->mutex);
     return nullptr;
   }
   uint32_t entry = static_cast<uint32_t>(index);
@@ -88,17 +90,17 @@ void* TrackedGet(BL_MEMSYSTEM* system, size_t size, uint32_t line, const char* f
   ++system->getCount;
   system->bytesHeld += static_cast<uint32_t>(size);
   system->highestBytes = std::max(system->highestBytes, system->bytesHeld);
-  MUTX_Unlock(&system->mutex);
+  MEMLOCK_Unlock(&system->lock);
   return block;
 }
 
 int16_t TrackedFree(BL_MEMSYSTEM* system, void* block, const char* function) {
-  MUTX_Lock(&system->mutex, 1);
+  MEMLOCK_Lock(&system->lock);
   BL_ADDRMAP* addrMap = &system->index->addrMap;
   int64_t slot = block ? ADDRMAP_Find(addrMap, block) : -1;
   if (slot < 0) {
+    MEMLOCK_Unlock(&system->lock);
     ReportNotFound(function);
-    MUTX_Unlock(&system->mutex);
     return -1;
   }
   uint32_t entry = addrMap->slots[slot].entry;
@@ -109,7 +111,7 @@ int16_t TrackedFree(BL_MEMSYSTEM* system, void* block, const char* function) {
   FREEMAP_MarkFree(&system->index->freeMap, entry);
   --system->blocksHeld;
   ++system->freeCount;
-  MUTX_Unlock(&system->mutex);
+  MEMLOCK_Unlock(&system->lock);
   std::free(block);
   return 0;
 }
@@ -139,7 +141,7 @@ int16_t FreeMem(void* block, const char* function) {
 
 // Frees every block a tracking record holds and empties its table and index.
 void FreeAllBlocks(BL_MEMSYSTEM* system) {
-  MUTX_Lock(&system->mutex, 1);
+  MEMLOCK_Lock(&system->lock);
   for (uint32_t entry = 0; entry < system->entryCount; ++entry) {
     if (!system->table[entry].address) continue;
     std::free(system->table[entry].address);
@@ -150,7 +152,7 @@ void FreeAllBlocks(BL_MEMSYSTEM* system) {
   ADDRMAP_Clear(&system->index->addrMap);
   system->blocksHeld = 0;
   system->bytesHeld = 0;
-  MUTX_Unlock(&system->mutex);
+  MEMLOCK_Unlock(&system->lock);
 }
 
 // Releases the table and index of a tracking record (each part may be missing).
@@ -209,9 +211,8 @@ int16_t BL_InitMemSystem(BL_MEMSYSTEM* system, int32_t count) {
     return 0;
   }
   uint32_t entries = static_cast<uint32_t>(count <= 0 ? kDefaultEntries : count);
-  if (MUTX_Init(&system->mutex, 0) != 0) return -1;
+  system->lock.state.store(0, std::memory_order_relaxed);
   if (!AllocateTableAndIndex(system, entries)) {
-    MUTX_Close(&system->mutex, 0);
     BLERR_SetLocation(nullptr, kModule, "BL_InitMemSystem");
     SendBasicErrorMsg(BLERR_ERROR, 3, 30, 35, 83);
     return -1;
@@ -231,8 +232,10 @@ int16_t BL_FreeMemSystem(BL_MEMSYSTEM* system) {
   }
   FreeAllBlocks(system);
   SetReady(system, false);
-  MUTX_Close(&system->mutex, 0);
+  // Waits for a thread still inside an allocation before the table goes.
+  MEMLOCK_Lock(&system->lock);
   FreeTableAndIndex(system);
+  MEMLOCK_Unlock(&system->lock);
   return 0;
 }
 
@@ -260,27 +263,27 @@ void BL_GetMemStats(BL_MEMSTATS* stats) {
   BL_MEMSYSTEM* system = g_current.load(std::memory_order_acquire);
   if (!stats) return;
   // Plain records never count, so their statistics read zero. A live tracking record is read under
-  // its mutex, because other threads update the counters while they allocate and release.
+  // its lock, because other threads update the counters while they allocate and release.
   const bool locked = IsTrackingAndReady(system);
-  if (locked) MUTX_Lock(&system->mutex, 1);
+  if (locked) MEMLOCK_Lock(&system->lock);
   *stats = system ? BL_MEMSTATS{system->blocksHeld, system->entryCount - system->blocksHeld, system->bytesHeld,
                                 system->getCount, system->freeCount, system->highestBytes}
                   : BL_MEMSTATS{};
-  if (locked) MUTX_Unlock(&system->mutex);
+  if (locked) MEMLOCK_Unlock(&system->lock);
 }
 
 void BL_ReportMem(void (*report)(const char* text)) {
   BL_MEMSYSTEM* system = g_current.load(std::memory_order_acquire);
   if (!report || !IsTrackingAndReady(system)) return;
-  // Each entry is copied under the record's mutex, because other threads change entries while they
+  // Each entry is copied under the record's lock, because other threads change entries while they
   // allocate and release; the report function runs without it, so it may take locks of its own.
   char text[1024];
   for (uint32_t entry = 0;; ++entry) {
-    MUTX_Lock(&system->mutex, 1);
+    MEMLOCK_Lock(&system->lock);
     while (entry < system->entryCount && !system->table[entry].address) ++entry;
     const bool found = entry < system->entryCount;
     const BL_MEMENTRY block = found ? system->table[entry] : BL_MEMENTRY{};
-    MUTX_Unlock(&system->mutex);
+    MEMLOCK_Unlock(&system->lock);
     if (!found) return;
     std::snprintf(text, sizeof text, "%4ld LEN: %7ld LINE: %5lu FILE: %s ADR: 0x%lx", static_cast<long>(entry),
                   static_cast<long>(block.size), static_cast<unsigned long>(block.line), block.file ? block.file : "",

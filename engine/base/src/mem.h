@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/base/src/mutx.h"
+#include "engine/base/src/memlock.h"
+#include "engine/base/src/mutx.h"  // many users of the memory manager take their mutexes from here
 
 // Memory modes; a program chooses one before BL_Start.
 enum BL_MEMMODE : int32_t {
@@ -41,7 +42,7 @@ struct BL_MEMSYSTEM {
   uint32_t bytesHeld;
   uint32_t highestBytes;
   BL_MEMENTRY* table;     // allocated with the C run-time allocator
-  MUTX mutex;             // guards the whole record
+  BL_MEMLOCK lock;        // guards the whole record (tracking mode)
   uint32_t blocksHeld;
   uint32_t entryCount;
   BL_MEMMODE mode;        // fixed when the record is initialised

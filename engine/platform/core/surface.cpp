@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/plat_pixels.h"
+
 namespace {
 
 constexpr int32_t kMaxSide = 32767;
@@ -107,6 +109,11 @@ uint32_t PLAT_SurfaceBlit(PLAT_Surface* dst, int32_t x, int32_t y, PLAT_Surface*
   if (target.width <= 0 || target.height <= 0) return PLAT_SURF_OK;
 
   bool keyed = (flags & PLAT_BLIT_SRCKEY) && src->hasKey;
+  if (keyed && dst != src) {
+    PLAT_Pixels().copyKeyed(RowOf(dst, target.x, target.y), dst->pitch, RowOf(src, part.x, part.y), src->pitch,
+                            target.width, target.height, src->colourKey);
+    return PLAT_SURF_OK;
+  }
   // Walk bottom-up when copying down within one surface, so no row is overwritten before it is read.
   bool upward = dst == src && target.y > part.y;
   for (int32_t i = 0; i < target.height; ++i) {

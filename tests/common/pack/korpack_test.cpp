@@ -89,10 +89,10 @@ TEST(KorpackBlock, OutputBytesArePinned) {
     uint32_t crc;
   };
   const Pin pins[] = {
-      {SampleKind::kText, 20000, 6140, 0x29DBE256u},
-      {SampleKind::kBinary, 20000, 11133, 0x9D6369F4u},
-      {SampleKind::kImage16, 20000, 3892, 0xB36C7DE6u},
-      {SampleKind::kAllEqual, 5000, 634, 0xD820F36Eu},
+      {SampleKind::kText, 20000, 6140, 0x8F9AFF3Bu},
+      {SampleKind::kBinary, 20000, 11133, 0x75F364F3u},
+      {SampleKind::kImage16, 20000, 3892, 0x6C9AA373u},
+      {SampleKind::kAllEqual, 5000, 634, 0x7E61EE03u},
   };
   for (const Pin& pin : pins) {
     const std::vector<uint8_t> block = Pack(MakeSample(pin.kind, pin.length));

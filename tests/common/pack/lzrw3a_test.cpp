@@ -85,15 +85,50 @@ TEST(Lzrw3aCompress, RefusesTooSmallDestination) {
 // at 2 stores position 0 into bucket 368 entry 0. Position 3 matches entry 0 (slot 2944 = 0xB80) for
 // 18 bytes; the copy stores 1, 2 and 3 into bucket 368 (entries 1-3). Positions 21, 39, 57 and 75
 // match slot 2944 again for 18 bytes each. At 93 only 7 bytes remain: 7 literals. Items 3-7 are
-// copies: control word 0x00F8 over 15 items.
+// copies: control word 0x00F8 over 15 items, and the unused bit 15 set: 0x80F8.
 TEST(Lzrw3aCompress, HandTracedRepetitiveInput) {
   const std::vector<uint8_t> expected = {
       0x00, 0x00, 0x00, 0x00,                                      // head: compressed
-      0xF8, 0x00,                                                  // control word
+      0xF8, 0x80,                                                  // control word
       0x41, 0x41, 0x41,                                            // literals at 0-2
       0xBF, 0x80, 0xBF, 0x80, 0xBF, 0x80, 0xBF, 0x80, 0xBF, 0x80,  // 5 x (slot 0xB80, length 18)
       0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41};                   // literals at 93-99
   EXPECT_EQ(expected, Compress(std::vector<uint8_t>(100, 0x41)));
+}
+
+std::vector<uint8_t> FromHex(const std::string& hex) {
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+  return bytes;
+}
+
+// Streams as other LZRW3-A packers write them. Both end in a short group whose control word has its
+// unused high bits set: 12 literals behind 0xF000, and 8 literals, 2 copies, 4 literals behind 0xC300.
+TEST(Lzrw3aCompress, ShortLastGroupMatchesOtherPackersByteForByte) {
+  std::vector<uint8_t> counting;
+  for (int round = 0; round < 2; ++round) {
+    for (uint8_t value = 0; value < 40; ++value) counting.push_back(value);
+  }
+  const struct {
+    const char* what;
+    std::vector<uint8_t> input;
+    const char* stream;
+  } cases[] = {
+      {"alphabet three times", Bytes("ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+       "0000000000004142434445464748494a4b4c4d4e4f50000c5152535455565758595acfd83fe24b4c4d4e00f04f505152535455"
+       "565758595a"},
+      {"0 to 39 twice", counting,
+       "000000000000000102030405060708090a0b0c0d0e0f0000101112131415161718191a1b1c1d1e1f00c320212223242526271f"
+       "509f2a24252627"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> stream = Compress(c.input);
+    EXPECT_EQ(FromHex(c.stream), stream);
+    std::vector<uint8_t> out;
+    ASSERT_EQ(LZRW3A_OK, Decompress(stream, static_cast<uint32_t>(c.input.size()), &out));
+    EXPECT_EQ(c.input, out);
+  }
 }
 
 TEST(Lzrw3aCompress, IncompressibleAndEmptyInputsAreStored) {

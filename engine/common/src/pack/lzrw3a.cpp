@@ -11,6 +11,9 @@ constexpr uint32_t kMinCopy = 3;
 constexpr uint32_t kMaxCopy = 18;
 constexpr uint32_t kGroupItems = 16;
 constexpr uint32_t kControlBytes = 2;
+// Fill of the bits a short last group leaves unused in its control word: ones, as a control word
+// built by shifting item bits in from the top behind a marker leaves them. Decoders ignore them.
+constexpr uint32_t kUnusedControlBits = 0xFFFF;
 constexpr uint32_t kCopyItemBytes = 2;
 // Input left at which the compressor codes a whole group without end checks.
 constexpr uint32_t kFullGroupInput = kGroupItems * kMaxCopy;
@@ -141,16 +144,18 @@ struct Compressor {
       if (srcLength - pos >= kFullGroupInput) {
         for (uint32_t item = 0; item < kGroupItems; ++item) control |= CodeItem() << item;
       } else {
-        for (uint32_t item = 0; item < kGroupItems; ++item) {
+        uint32_t item = 0;
+        for (; item < kGroupItems; ++item) {
           if (item > 0) {
             if (outPos > srcLength) return false;
             if (pos == srcLength) break;
           }
           control |= CodeItem() << item;
         }
+        control |= kUnusedControlBits << item;
       }
       out[controlPos] = static_cast<uint8_t>(control & 0xFF);
-      out[controlPos + 1] = static_cast<uint8_t>(control >> 8);
+      out[controlPos + 1] = static_cast<uint8_t>((control >> 8) & 0xFF);
     }
   }
 };

@@ -12,6 +12,7 @@
 #include "engine/gfx/src/gfx/gfxerror.h"
 #include "engine/gfx/src/gfx/gfxsys.h"
 #include "engine/gfx/src/obj/grob.h"
+#include "engine/platform/plat_pixels.h"
 #include "engine/platform/plat_surface.h"
 
 namespace {
@@ -266,29 +267,32 @@ int16_t GFXOBJ16_DrawGrey(const GFXOBJ16* obj, int16_t sx, int16_t sy, int16_t w
 
 int16_t GFXOBJ16_DrawSilhouette(const GFXOBJ16* obj, GFXOBJ16* target, uint16_t foreground, uint16_t background) {
   if (!obj || !obj->surface || !target || !target->surface) return -1;
-  GFXOBJ16 from = *obj;
-  if (GFXOBJ16_Lock(&from) != 0) return -1;
+  // The object's surface is locked on its own: the object itself stays untouched, and is not copied
+  // either (its position was usually written just before, and reading it whole would stall).
+  uint16_t* fromPixels = nullptr;
+  int32_t fromPitch = 0;
+  if (Check(PLAT_SurfaceLock(obj->surface, &fromPixels, &fromPitch)) != 0) return -1;
   if (GFXOBJ16_Lock(target) != 0) {
-    GFXOBJ16_Unlock(&from);
+    Check(PLAT_SurfaceUnlock(obj->surface));
     return -1;
   }
   // The object's columns and rows that land inside the target.
-  const int32_t firstX = std::max(0, -int32_t{from.x});
-  const int32_t endX = std::min(int32_t{from.width}, int32_t{target->width} - from.x);
-  const int32_t firstY = std::max(0, -int32_t{from.y});
-  const int32_t endY = std::min(int32_t{from.height}, int32_t{target->height} - from.y);
-  for (int32_t y = firstY; y < endY; ++y) {
-    const uint16_t* source = PixelAt(&from, firstX, y);
-    uint16_t* dest = PixelAt(target, from.x + firstX, from.y + y);
-    // Selects instead of branches: glyph edges would make a per-pixel branch mispredict often.
-    const int32_t count = endX - firstX;
+  const int32_t atX = obj->x, atY = obj->y;
+  const int32_t firstX = std::max(0, -atX);
+  const int32_t endX = std::min(int32_t{obj->width}, int32_t{target->width} - atX);
+  const int32_t firstY = std::max(0, -atY);
+  const int32_t endY = std::min(int32_t{obj->height}, int32_t{target->height} - atY);
+  if (firstX < endX && firstY < endY) {
+    const uint16_t* source =
+        reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(fromPixels) + firstY * fromPitch) + firstX;
+    uint16_t* dest = PixelAt(target, atX + firstX, atY + firstY);
+    const int32_t width = endX - firstX, height = endY - firstY;
     if (background != 0) {
-      for (int32_t x = 0; x < count; ++x) dest[x] = source[x] != 0 ? foreground : background;
+      PLAT_Pixels().stampOn(dest, target->pitch, source, fromPitch, width, height, foreground, background);
     } else {
-      for (int32_t x = 0; x < count; ++x) dest[x] = source[x] != 0 ? foreground : dest[x];
+      PLAT_Pixels().stamp(dest, target->pitch, source, fromPitch, width, height, foreground);
     }
   }
   GFXOBJ16_Unlock(target);
-  GFXOBJ16_Unlock(&from);
-  return 0;
+  return Check(PLAT_SurfaceUnlock(obj->surface));
 }
