@@ -26,30 +26,13 @@ constexpr const char* kUsage =
     "Exit status 0 when every user logged in, every chat line reached every user on its layer and\n"
     "nothing went wrong; 1 otherwise; 2 for a wrong command line.\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  BOT_OPTIONS options;
-  std::string problem;
-  if (!BOT_ParseOptions(argc, argv, &options, &problem)) {
-    std::fprintf(stderr, "zorbelix_bot: %s\n%s", problem.c_str(), kUsage);
-    return 2;
-  }
-  if (options.help) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (!ToolEnv_Start("zorbelix_bot")) return 1;
-  LOG_Off();
+// Loads the layers, runs the swarm and prints its summary; the exit status.
+int Run(const BOT_OPTIONS& options) {
   std::vector<ZBX_LAYERDESC> layers;
   if (!options.world.empty()) {
     WORLD_CONFIG world;
     std::string error;
-    if (!WORLD_LoadConfig(options.world, &world, &error)) {
-      const int status = ToolEnv_Fail(error);
-      ToolEnv_End();
-      return status;
-    }
+    if (!WORLD_LoadConfig(options.world, &world, &error)) return ToolEnv_Fail(error);
     layers = world.layers;
   }
   NET_SERVICE* service = NET_Init(0, nullptr);
@@ -65,6 +48,25 @@ int main(int argc, char** argv) {
     swarm.Stop();
   }
   NET_Cleanup(service);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  BOT_OPTIONS options;
+  std::string problem;
+  if (!BOT_ParseOptions(argc, argv, &options, &problem)) {
+    std::fprintf(stderr, "zorbelix_bot: %s\n%s", problem.c_str(), kUsage);
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (!ToolEnv_Start("zorbelix_bot")) return 1;
+  LOG_Off();
+  const int status = Run(options);
   ToolEnv_End();
   return status;
 }
