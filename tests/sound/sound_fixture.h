@@ -21,7 +21,8 @@ inline std::vector<uint8_t> SineEntry(double frequency, double seconds, double a
   const auto frames = static_cast<uint32_t>(seconds * rate);
   std::vector<uint8_t> pcm(frames * 2);
   for (uint32_t i = 0; i < frames; ++i) {
-    const auto value = static_cast<int16_t>(std::lround(amplitude * 32767 * std::sin(2 * M_PI * frequency * i / rate)));
+    const double wave = amplitude * 32767 * std::sin(2 * M_PI * frequency * i / rate);
+    const auto value = static_cast<int16_t>(std::lround(wave));
     pcm[i * 2] = static_cast<uint8_t>(value);
     pcm[i * 2 + 1] = static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8);
   }

@@ -98,11 +98,13 @@ void KORSND::PlaySample(SFX* sample, int16_t volume) { Start(sample, volume, 0);
 void KORSND::LoopSample(SFX* sample, int16_t volume) { Start(sample, volume, SFX_LOOP); }
 
 void KORSND::PlayEffect(int16_t number) {
-  if (const KORSND_FXENTRY* entry = on ? EffectEntry(number) : nullptr) PlaySample(Sample(entry->sample), entry->volume);
+  const KORSND_FXENTRY* entry = on ? EffectEntry(number) : nullptr;
+  if (entry) PlaySample(Sample(entry->sample), entry->volume);
 }
 
 void KORSND::LoopEffect(int16_t number) {
-  if (const KORSND_FXENTRY* entry = on ? EffectEntry(number) : nullptr) LoopSample(Sample(entry->sample), entry->volume);
+  const KORSND_FXENTRY* entry = on ? EffectEntry(number) : nullptr;
+  if (entry) LoopSample(Sample(entry->sample), entry->volume);
 }
 
 void KORSND::StopSample(SFX* sample) {

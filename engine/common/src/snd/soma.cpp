@@ -191,7 +191,8 @@ void SOMA::Positional(SFX* sample, int32_t listenerX, int32_t listenerY, int32_t
     dy >>= 1;
   }
   // The source's direction seen from the listener's heading: clockwise, so 90 is to the right.
-  const auto direction = static_cast<int32_t>(std::lround(MISCMATH_Angle(static_cast<int32_t>(dx), static_cast<int32_t>(dy))));
+  const double compass = MISCMATH_Angle(static_cast<int32_t>(dx), static_cast<int32_t>(dy));
+  const auto direction = static_cast<int32_t>(std::lround(compass));
   const int32_t angle = MISCMATH_Angle360(static_cast<int16_t>(direction - MISCMATH_Angle360(heading)));
   if (range != 0) {
     const double volume = distance * -1000.0 / range;
