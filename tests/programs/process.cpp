@@ -16,7 +16,8 @@ ProcessResult RunProcess(const std::string& command, const std::filesystem::path
                          const std::map<std::string, std::string>& env, int timeoutSeconds) {
   std::filesystem::path errors = folder / ".stderr";
   std::filesystem::path code = folder / ".exitcode";
-  std::string line = "cd " + Quote(folder.string()) + " && env -u DISPLAY -u WAYLAND_DISPLAY";
+  // No display and no sound device unless a test names one.
+  std::string line = "cd " + Quote(folder.string()) + " && env -u DISPLAY -u WAYLAND_DISPLAY ENGINE_AUDIO=null";
   for (const auto& [name, value] : env) line += " " + Quote(name + "=" + value);
   line += " timeout -s KILL " + std::to_string(timeoutSeconds) + " " + command + " 2>" + Quote(errors.string()) +
           " >/dev/null; echo $? >" + Quote(code.string());

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/common/src/snd/wav.h"
 #include "engine/gfx/src/gfx/gfxcolour.h"
 #include "engine/platform/plat_png.h"
 #include "tests/programs/process.h"
@@ -86,6 +90,12 @@ class ProgramTest : public ::testing::Test {
       ASSERT_EQ(made.exitCode, 0);
     }
     std::ofstream(folder / "parcelo.ini") << ini;
+  }
+  // The chat client's sound library from the demo installation.
+  void InstallChatSounds() {
+    std::filesystem::create_directories(scratch.path() / "snd");
+    std::filesystem::copy_file(std::filesystem::path(DEMO_FOLDER) / "zorbelix" / "snd" / "fx.bcf",
+                               scratch.path() / "snd" / "fx.bcf");
   }
   ProcessResult Run(const char* program, const std::string& script, std::map<std::string, std::string> env = {}) {
     std::ofstream(scratch / "script.txt") << script;
@@ -232,6 +242,7 @@ TEST_F(ProgramTest, OnA555DisplayThePictureIsConvertedOnce) {
 }
 
 TEST_F(ProgramTest, TheChatClientShowsItsPicturesAndEndsOnEscape) {
+  InstallChatSounds();
   ProcessResult run = Run(ZORBELIX_CLIENT, "frames 2\nkey escape\n");
   EXPECT_EQ(run.exitCode, 0);
   Lines lines = LogLines(run);
@@ -242,6 +253,50 @@ TEST_F(ProgramTest, TheChatClientShowsItsPicturesAndEndsOnEscape) {
   EXPECT_EQ(Count(run, "MAIN got EXITING flag."), 1u);
   // Plain memory mode: nothing is tracked, so the report is empty and the result reads zeros.
   EXPECT_EQ(Count(run, "MEMORY RESULT: Highest memory: 0, GetMem 0 <--> 0 FreeMem"), 1u);
+}
+
+TEST_F(ProgramTest, TheChatClientMakesItsSoundControlAfterTheCallbacksAndLoopsTheStartSound) {
+  InstallChatSounds();
+  const std::filesystem::path mix = scratch / "mix.wav";
+  ProcessResult run = Run(ZORBELIX_CLIENT, "wait 600\nclose\n", {{"ENGINE_AUDIO", mix.string()}});
+  EXPECT_EQ(run.exitCode, 0);
+  const Lines sound = {"MAIN: Orvix control ready.",
+                       "GLOBAL_CONTROL_BASE: SOUND initializing...",
+                       "SOMA: \"Initializing...\"",
+                       "SOMA: \"...initialized.\"",
+                       "GLOBAL_CONTROL_BASE: SOUND ctrl initialized.",
+                       "GLOBAL_CONTROL_BASE: SOUND ready.",
+                       "MAIN: Secondary init done."};
+  const Lines lines = LogLines(run);
+  EXPECT_NE(std::search(lines.begin(), lines.end(), sound.begin(), sound.end()), lines.end());
+  EXPECT_EQ(Count(run, "GLOBAL_CONTROL_BASE: SOUND lib not found."), 0u);
+  // The null device's mix: the start sound (sample 7, a soft chord at full volume) from the start of
+  // the main program to the close, well above silence and below full scale.
+  std::ifstream in(mix, std::ios::binary);
+  std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  SNDPCM_BLOCK pcm{};
+  ASSERT_EQ(WAV_Parse(image.data(), static_cast<uint32_t>(image.size()), &pcm), 0);
+  const uint32_t frames = pcm.length / 4;
+  ASSERT_GE(frames, 44100u / 2) << "the mix runs at least until the close";
+  double sum = 0;
+  int32_t peak = 0;
+  const uint32_t tail = 44100 / 4;  // the last quarter second, surely after the loop started
+  for (uint32_t i = frames - tail; i < frames; ++i) {
+    const auto left = static_cast<int16_t>(pcm.data[i * 4] | pcm.data[i * 4 + 1] << 8);
+    sum += static_cast<double>(left) * left;
+    peak = std::max<int32_t>(peak, std::abs(left));
+  }
+  const double rms = std::sqrt(sum / tail) / 32768;
+  EXPECT_GT(rms, 0.02);
+  EXPECT_LT(peak, 32768 / 2) << "a sensible loudness";
+}
+
+TEST_F(ProgramTest, TheChatClientEndsWithoutItsSoundLibrary) {
+  ProcessResult run = Run(ZORBELIX_CLIENT, "frames 2\nkey escape\n");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(Count(run, "LoadLibSNDFX: Cannot load FCFLIB_SNDBUF."), 1u);
+  EXPECT_EQ(Count(run, "GLOBAL_CONTROL_BASE: SOUND lib not found."), 1u);
+  EXPECT_EQ(Count(run, "MainThread exiting..."), 1u);
 }
 
 TEST_F(ProgramTest, ABrokenInputScriptFailsTheWindowStartUp) {

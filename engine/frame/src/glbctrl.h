@@ -12,7 +12,9 @@ struct LOG;
 struct GFXSYS;
 struct MTX_QLIST;
 class FILECTRL;
+class KORSND;
 struct FILETABLE_ENTRY;
+struct PLAT_Window;
 
 // Status flags.
 enum GLB_STATUS : uint32_t {
@@ -68,6 +70,12 @@ class GLOBAL_CONTROL_BASE {
   virtual void DrainInputQueue();
   // Takes every queued event, fires it through the Orvix system and frees it.
   virtual void DispatchInputQueue();
+  // Creates the sound control for the program window (logs "GLOBAL_CONTROL_BASE: SOUND
+  // initializing...", "... SOUND ctrl initialized." or, switched off, "... SOUND control init failed.
+  // Turned OFF.", then "... SOUND ready."); 0, or -1 when it cannot be allocated (logged).
+  virtual int16_t InitSoundCtrl(PLAT_Window* window);
+  // Shuts the sound control down and deletes it.
+  virtual void ReleaseSoundCtrl();
 
   // Registers a frame and makes it current: its handler (if any) is attached to the input slots,
   // the previous frame's handler stays attached. 0, or -1 (logged).
@@ -102,6 +110,7 @@ class GLOBAL_CONTROL_BASE {
   ORVIX* orvix = nullptr;
   MTX_QLIST* inputQueue = nullptr;
   FILECTRL* fileCtrl = nullptr;
+  KORSND* soundCtrl = nullptr;
 
  private:
   void AttachHandler(PRGFRAME_HANDLER handler);

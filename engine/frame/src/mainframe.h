@@ -25,6 +25,7 @@ struct MAIN_VALUES {
   uint8_t yieldInLoop;           // 1: the loop gives up its time slice while input is on
   uint8_t exitCodeFromProgram;   // 1: the process ends with MAIN_SetExitCode's code, else 0
   uint8_t probePixelCode;        // 1: keep the pixel code of the display (MAIN_PixelCode)
+  uint8_t soundControl;          // 1: create the sound control after the callbacks (chat client)
   // The main thread's program; 0 on a normal end, -1 on failure.
   int32_t (*mainProgram)(THREAD* thread);
 };

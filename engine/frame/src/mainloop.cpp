@@ -145,6 +145,7 @@ int16_t MAIN_StopMainThread() {
     ORVIX_Destroy(control->orvix);
     control->orvix = nullptr;
   }
+  if (control) control->ReleaseSoundCtrl();
   return 0;
 }
 

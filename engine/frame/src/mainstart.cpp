@@ -139,6 +139,7 @@ int16_t MAIN_SecondaryInit() {
     return -1;
   }
   Info("MAIN: Orvix control ready.");
+  if (MAIN_State.values->soundControl) return control->InitSoundCtrl(MAIN_State.window);
   return 0;
 }
 

@@ -26,6 +26,7 @@ const MAIN_VALUES kValues = {
     1,
     1,
     0,
+    0,
     PARCELO_MainProgram,
 };
 

@@ -34,7 +34,7 @@ int32_t StubbornProgram(THREAD*) {
 }
 
 const MAIN_VALUES kValues = {
-    "Stubborn", 640, 480, BL_MEMMODE_TRACKING, 4096, g_files, 0, "0.0", 0, 0, 0, 0, 0, 0, 0, StubbornProgram,
+    "Stubborn", 640, 480, BL_MEMMODE_TRACKING, 4096, g_files, 0, "0.0", 0, 0, 0, 0, 0, 0, 0, 0, StubbornProgram,
 };
 
 }  // namespace

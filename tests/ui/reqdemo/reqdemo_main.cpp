@@ -46,7 +46,7 @@ int32_t AskOnce(THREAD*) {
 }
 
 const MAIN_VALUES kValues = {
-    "Requester", 640, 480, BL_MEMMODE_TRACKING, 32767, g_files, 5, "1.1 23-APR-1999", 11, 25, 19, 10, 1, 1, 0,
+    "Requester", 640, 480, BL_MEMMODE_TRACKING, 32767, g_files, 5, "1.1 23-APR-1999", 11, 25, 19, 10, 1, 1, 0, 0,
     AskOnce,
 };
 

@@ -35,6 +35,7 @@ const MAIN_VALUES kValues = {
     0,
     0,
     1,
+    1,
     ZORBELIX_MainProgram,
 };
 
