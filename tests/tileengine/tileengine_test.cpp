@@ -92,6 +92,27 @@ TEST_F(EngineTest, BackPlaneStartsInProportionToTheMap) {
   EXPECT_EQ(At(0, 32), 0);  // row 1 of plane 0 is empty
 }
 
+TEST_F(EngineTest, BackPlaneShowsWhereTheGroundLetsItThrough) {
+  // back: blue everywhere; ground: red, except an empty cell (2, 1) and a half-keyed tile on (4, 1)
+  TILEMAP_FILE map = EmptyMap(28, 20);
+  for (auto& cell : map.planes[0].cells) cell = TILEMAP_CELLREC{1, 0, 0, 0};
+  for (auto& cell : map.planes[1].cells) cell = TILEMAP_CELLREC{0, 0, 0, 0};
+  CellOf(map, 1, 2, 1).tile = TILEMAP_EMPTY;
+  CellOf(map, 1, 4, 1).tile = 2;
+  auto half = BitmapFile(32, 32, [](int32_t x, int32_t) { return x < 16 ? kMagenta : kGreen; });
+  Open(folder.WriteLayer({Tile(1), Tile(2), Tile(3, 0, 1)}, {PlainBitmap(32, 32, kRed), PlainBitmap(32, 32, kBlue), half}, map));
+  for (int32_t scroll : {0, 45}) {
+    GFXOBJ16_FillAll(&screen, 7);
+    engine->SetScrollX(scroll);
+    engine->Draw();
+    EXPECT_EQ(At(2 * 32 + 5 - scroll, 40), kBlue565) << scroll;
+    EXPECT_EQ(At(4 * 32 + 5 - scroll, 40), kBlue565) << scroll;
+    EXPECT_EQ(At(4 * 32 + 20 - scroll, 40), kGreen565) << scroll;
+    EXPECT_EQ(At(3 * 32 + 5 - scroll, 40), kRed565) << scroll;
+    EXPECT_EQ(At(799, 599), kRed565) << scroll;
+  }
+}
+
 TEST_F(EngineTest, ScrollStopsAtEachEdge) {
   Open(folder.WriteLayer({Tile(1)}, {PlainBitmap(32, 32, kRed)}, EmptyMap(40, 24)));
   // left and top edge

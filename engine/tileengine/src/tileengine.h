@@ -36,6 +36,14 @@ struct TILE_PLANE {
   bool editorView = false;  // draws empty cells as the Joker and ignores the colour key
 };
 
+// The cells of a plane that a draw covers: first and last cell per axis and the pixels of the first
+// cell left of (above) the view.
+struct TILE_WINDOW {
+  int32_t firstX = 0, firstY = 0;
+  int32_t restX = 0, restY = 0;
+  int32_t lastX = -1, lastY = -1;
+};
+
 class TileEngine {
  public:
   // Logs "TileEngine: initializing.", sets up present, visible planes of empty cells of width x
@@ -102,7 +110,13 @@ class TileEngine {
   void SetUpPlanes(int32_t width, int32_t height);
   void ResolveCells();
   void Load(const char* definitions);
-  void DrawPlane(const TILE_PLANE& plane, const GFXRECT& view);
+  void DrawPlane(int32_t index, const GFXRECT& view);
+  TILE_WINDOW WindowOf(int32_t plane) const;
+  bool Drawn(const TILE_PLANE& plane) const;
+  // True when the cell holds a whole opaque tile that the draw copies without the colour key.
+  bool CoversCell(const TILE_PLANE& plane, int32_t column, int32_t row) const;
+  // True when the ground plane's draw overwrites every pixel of `area` (screen pixels).
+  bool GroundCovers(const TILE_WINDOW& ground, const GFXRECT& area) const;
   // First cell and remainder of `plane` along one axis for the scroll position.
   void FirstCell(int32_t planeSize, int32_t mapSize, int32_t viewSize, int32_t scrollCell, int32_t scrollRest,
                  int32_t* first, int32_t* rest) const;

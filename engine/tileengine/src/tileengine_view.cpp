@@ -1,4 +1,5 @@
 // The tile engine's view: drawing the planes with parallax and scrolling with its edge rules.
+#include "engine/gfx/src/gfx/gfxrect.h"
 #include "engine/gfx/src/obj/gfxobj16.h"
 #include "engine/tileengine/src/tileengine.h"
 #include "engine/tileengine/src/tilemanager.h"
@@ -77,25 +78,61 @@ void TileEngine::PlaneStart(int32_t plane, int32_t* column, int32_t* restX, int3
   FirstCell(p.height, height_, viewHeight_, scrollCellY_, scrollRestY_, row, restY);
 }
 
+TILE_WINDOW TileEngine::WindowOf(int32_t plane) const {
+  const TILE_PLANE& p = planes_[plane];
+  TILE_WINDOW w;
+  PlaneStart(plane, &w.firstX, &w.restX, &w.firstY, &w.restY);
+  w.lastX = w.firstX + viewWidth_ + 1 < p.width - 1 ? w.firstX + viewWidth_ + 1 : p.width - 1;
+  w.lastY = w.firstY + viewHeight_ + 1 < p.height - 1 ? w.firstY + viewHeight_ + 1 : p.height - 1;
+  return w;
+}
+
+bool TileEngine::Drawn(const TILE_PLANE& plane) const { return plane.present && plane.visible && !plane.cells.empty(); }
+
+bool TileEngine::CoversCell(const TILE_PLANE& plane, int32_t column, int32_t row) const {
+  const TILE_CELL& cell = plane.cells[static_cast<size_t>(row) * plane.width + column];
+  const TILE_DEF* tile = manager_->Tile(cell.resolved);
+  if (!tile || tile->transparent) return false;
+  const GFXOBJ16* surface = manager_->CurrentSurface(cell.resolved);
+  return surface && cell.sourceX + TILE_SIZE <= surface->width && cell.sourceY + TILE_SIZE <= surface->height;
+}
+
+bool TileEngine::GroundCovers(const TILE_WINDOW& ground, const GFXRECT& area) const {
+  // The ground plane is copied without the colour key, so a cell with a whole opaque tile hides
+  // everything the back plane drew below it.
+  const TILE_PLANE& plane = planes_[1];
+  if (!Drawn(plane) || plane.editorView || area.width <= 0 || area.height <= 0) return false;
+  const int32_t left = ground.firstX + (area.x - x0_ + ground.restX) / TILE_SIZE;
+  const int32_t right = ground.firstX + (area.x + area.width - 1 - x0_ + ground.restX) / TILE_SIZE;
+  const int32_t top = ground.firstY + (area.y - y0_ + ground.restY) / TILE_SIZE;
+  const int32_t bottom = ground.firstY + (area.y + area.height - 1 - y0_ + ground.restY) / TILE_SIZE;
+  if (right > ground.lastX || bottom > ground.lastY) return false;
+  for (int32_t row = top; row <= bottom; ++row) {
+    for (int32_t column = left; column <= right; ++column) {
+      if (!CoversCell(plane, column, row)) return false;
+    }
+  }
+  return true;
+}
+
 void TileEngine::Draw() {
   if (!target_) return;
   const GFXRECT view{x0_, y0_, static_cast<int16_t>(TILE_SIZE * viewWidth_), static_cast<int16_t>(TILE_SIZE * viewHeight_)};
-  for (const TILE_PLANE& plane : planes_) {
-    if (plane.present && plane.visible && !plane.cells.empty()) DrawPlane(plane, view);
+  for (int32_t p = 0; p < TILEMAP_PLANES; ++p) {
+    if (Drawn(planes_[p])) DrawPlane(p, view);
   }
 }
 
-void TileEngine::DrawPlane(const TILE_PLANE& plane, const GFXRECT& view) {
-  int32_t firstX = 0, restX = 0, firstY = 0, restY = 0;
-  PlaneStart(static_cast<int32_t>(&plane - planes_), &firstX, &restX, &firstY, &restY);
-  const int32_t lastX = firstX + viewWidth_ + 1 < plane.width - 1 ? firstX + viewWidth_ + 1 : plane.width - 1;
-  const int32_t lastY = firstY + viewHeight_ + 1 < plane.height - 1 ? firstY + viewHeight_ + 1 : plane.height - 1;
-  for (int32_t row = firstY; row <= lastY; ++row) {
+void TileEngine::DrawPlane(int32_t index, const GFXRECT& view) {
+  const TILE_PLANE& plane = planes_[index];
+  const TILE_WINDOW w = WindowOf(index);
+  const TILE_WINDOW ground = WindowOf(1);
+  for (int32_t row = w.firstY; row <= w.lastY; ++row) {
     const TILE_CELL* cells = &plane.cells[static_cast<size_t>(row) * plane.width];
-    const int32_t y = (row - firstY) * TILE_SIZE + y0_ - restY;
-    for (int32_t column = firstX; column <= lastX; ++column) {
+    const int32_t y = (row - w.firstY) * TILE_SIZE + y0_ - w.restY;
+    for (int32_t column = w.firstX; column <= w.lastX; ++column) {
       const TILE_CELL& cell = cells[column];
-      const int32_t x = (column - firstX) * TILE_SIZE + x0_ - restX;
+      const int32_t x = (column - w.firstX) * TILE_SIZE + x0_ - w.restX;
       const TILE_DEF* tile = manager_->Tile(cell.resolved);
       const GFXOBJ16* surface = tile ? manager_->CurrentSurface(cell.resolved) : nullptr;
       uint32_t flags = tile && tile->transparent && !plane.editorView ? uint32_t{GFXOBJ16_TRANSPARENT} : 0u;
@@ -106,6 +143,9 @@ void TileEngine::DrawPlane(const TILE_PLANE& plane, const GFXRECT& view) {
         flags = 0;
       }
       if (!surface || sx > INT16_MAX - TILE_SIZE || sy > INT16_MAX - TILE_SIZE) continue;
+      GFXRECT area{static_cast<int16_t>(x), static_cast<int16_t>(y), TILE_SIZE, TILE_SIZE};
+      GFXRECT_Cut(&area, &view);
+      if (index == 0 && GroundCovers(ground, area)) continue;
       GFXOBJ16_DrawPart(surface, static_cast<int16_t>(sx), static_cast<int16_t>(sy), TILE_SIZE, TILE_SIZE,
                         static_cast<int16_t>(x), static_cast<int16_t>(y), &view, target_, flags);
     }

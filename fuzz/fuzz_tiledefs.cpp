@@ -1,0 +1,16 @@
+// Fuzz target: definitions files of any content are read within their length; every entry's key is
+// a part of the text.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine/tileengine/src/tiledefs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const char* text = reinterpret_cast<const char*>(data);
+  for (const TILEDEFS_ENTRY& entry : TILEDEFS_Parse(text, size)) {
+    if (entry.key.empty() || std::string(text, size).find(entry.key) == std::string::npos) std::abort();
+  }
+  return 0;
+}
