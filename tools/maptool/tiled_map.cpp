@@ -137,7 +137,8 @@ class Reader {
       const Json& p = list[i];
       const std::string pat = at + "[" + std::to_string(i) + "]";
       std::string name;
-      if (!p.is_object() || !Text(p, "name", pat, &name, true)) return p.is_object() ? false : Fail(pat, "not an object");
+      if (!p.is_object()) return Fail(pat, "not an object");
+      if (!Text(p, "name", pat, &name, true)) return false;
       if (!p.contains("value")) return Fail(pat, "has no value");
       const Json& v = p["value"];
       TILED_PROPERTY property;
