@@ -122,6 +122,23 @@ TEST_F(UpdateRun, TwoNeededPacketsAreInstalledByteForByteAndTheirFilesDeleted) {
   EXPECT_TRUE(server.Logged("parcelo_server: stopping"));
 }
 
+TEST_F(UpdateRun, APacketNamedLikeAnInstalledFileLeavesThatFileAlone) {
+  // The server's packet file carries the name of the installation's text library.
+  Write("server/parcelo.txt", Packet({{"neu.txt", "neu"}, {"version.hdr", VersionHeader(1)}}));
+  Write("server/packets.ini",
+        "[header]\npacket_count=1\n[packet_000]\ncomment=Texte\ndate=01.05.1999\nfilename=parcelo.txt\n"
+        "available=YES\n");
+  Server server(Path("server/packets.ini"));
+  Install(0, server.Port());
+  Tree expected = Snapshot("install");
+  EXPECT_EQ(2, RunClient(Answer(1, e2e::kYes)).exitCode);
+  expected["neu.txt"] = "neu";
+  expected["version.hdr"] = VersionHeader(1);
+  e2e::ExpectSameTree(expected, Snapshot("install"));  // and no download folder remains
+  // The installation still starts: a second run finds nothing to fetch.
+  EXPECT_EQ(2, RunClient("").exitCode);
+}
+
 TEST_F(UpdateRun, AnsweringNoEndsWith1WithoutRequestsOrLogOff) {
   Write("server/p0.bcf", Packet({{"a.txt", "a"}}));
   Write("server/p1.bcf", Packet({{"b.txt", "b"}}));
@@ -162,9 +179,11 @@ TEST_F(UpdateRun, AFontDescriptionWithAnUnusableLineHeightEndsTheStartWithItsMes
 }
 
 TEST_F(UpdateRun, ARefusedPacketIsShownAndNothingIsInstalled) {
-  // Packet 1 is listed as available, but its file is not in the server's folder.
+  // Packet 1 is listed as available, but its file is gone by the time it is requested.
   Write("server/p0.bcf", Packet({{"a.txt", "a"}}));
+  Write("server/p1.bcf", Packet({{"b.txt", "b"}}));
   Server server(ServerConfig(2));
+  fs::remove(Path("server/p1.bcf"));
   Install(1, server.Port());
   const Tree before = Snapshot("install");
   // After the answer: the whole screen again, the request and the refusal.
@@ -175,6 +194,22 @@ TEST_F(UpdateRun, ARefusedPacketIsShownAndNothingIsInstalled) {
   e2e::ExpectSameTree(before, Snapshot("install"));
   EXPECT_EQ(0, server.Stop());
   EXPECT_TRUE(server.Logged("parcelo_server: client 1: packet 1 (p1.bcf) refused"));
+}
+
+TEST_F(UpdateRun, APacketWhoseFileIsMissingIsNotOffered) {
+  // Packet 1 is listed as available, but its file is not in the server's folder: the installation
+  // at patch level 1 needs nothing and the run ends by itself.
+  Write("server/p0.bcf", Packet({{"a.txt", "a"}}));
+  Server server(ServerConfig(2));
+  Install(1, server.Port());
+  const Tree before = Snapshot("install");
+  const ClientRun run = RunClient("");
+  EXPECT_EQ(2, run.exitCode);
+  EXPECT_NE(std::find(run.shown.begin(), run.shown.end(), Text(23)), run.shown.end());
+  e2e::ExpectSameTree(before, Snapshot("install"));
+  EXPECT_EQ(0, server.Stop());
+  EXPECT_TRUE(server.Logged("parcelo_server: PARCELO::LoadPacketList: Cannot find packet file p1.bcf; it is offered as not available."));
+  EXPECT_EQ(0, server.CountContaining(".bcf) "));
 }
 
 // A packet that arrives but cannot be installed: the installation stays as it was, the packet file
@@ -191,7 +226,8 @@ class FailedInstallation : public UpdateRun {
     EXPECT_EQ(1, run.exitCode);
     ASSERT_GE(run.shown.size(), 3u);
     EXPECT_EQ((Lines{Text(16), Text(21) + " p0.bcf", message}), Lines(run.shown.end() - 3, run.shown.end()));
-    expected["p0.bcf"] = packet;
+    expected["parcelo.dl/"] = "";
+    expected["parcelo.dl/p0.bcf"] = packet;
     e2e::ExpectSameTree(expected, Snapshot("install"));
     EXPECT_EQ(0, server.Stop());
   }

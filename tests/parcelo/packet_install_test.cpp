@@ -104,7 +104,7 @@ TEST_F(PacketInstallTest, NamesThatLeadOutsideOrNameAFolderAreRefusedBeforeAnyth
   const char* names[] = {"..\\outside\\keep.txt", "../evil.txt",     "gfx\\..\\..\\evil.txt", "\\evil.txt",
                          "/tmp/evil.txt",         "C:\\evil.txt",    "C:evil.txt",           "gfx\\",
                          "gfx",                   "neu\\.",          "parcelo.stg\\n00000",  "tab\there.txt",
-                         "parcelo.txt\\x"};
+                         "parcelo.txt\\x",       "PARCELO.STG\\x",  "parcelo.dl\\p0.bcf",    "Parcelo.DL"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     // The first file is fine: it must not be written either.

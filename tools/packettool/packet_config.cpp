@@ -8,6 +8,7 @@
 
 #include "engine/common/src/file/filehelp.h"
 #include "engine/common/src/misc/dt.h"
+#include "parcelo_client/client/src/packet_names.h"
 #include "tools/packettool/commands.h"
 #include "tools/packettool/packet_open.h"
 #include "tools/support/tool_args.h"
@@ -104,8 +105,12 @@ bool CheckLines(const std::vector<PacketLine>& lines) {
         !CheckText(line, "comment", line.comment, kMaxComment) || !CheckText(line, "date", line.date, kMaxDate)) {
       return false;
     }
-    if (line.fileName.empty() || !names.insert(line.fileName).second) {
-      ToolEnv_Fail("the packet file name '" + line.fileName + "' of " + line.path + " is empty or given twice");
+    if (const char* problem = PACKETNAME_PacketFileProblem(line.fileName.c_str())) {
+      ToolEnv_Fail("the packet file name '" + line.fileName + "' of " + line.path + " cannot be served: " + problem);
+      return false;
+    }
+    if (!names.insert(line.fileName).second) {
+      ToolEnv_Fail("the packet file name '" + line.fileName + "' of " + line.path + " is given twice");
       return false;
     }
     OpenPacket packet;

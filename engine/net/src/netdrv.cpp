@@ -67,7 +67,7 @@ NET_DRIVER* FailStart(NET_DRIVER* driver) {
 }
 
 LOG* CreateLog(uint32_t outputs, LOG_CALLBACK callback, const char* name) {
-  LOG* log = LOG_Create(0, outputs, name);
+  LOG* log = LOG_CreateDiagnosis(0, outputs, name);
   if (log && callback) LOG_SetCallback(log, callback);
   NETLOG_WriteBanner(log);
   return log;

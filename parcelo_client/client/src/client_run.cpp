@@ -18,6 +18,7 @@
 #include "parcelo_client/client/src/client.h"
 #include "parcelo_client/client/src/client_netapi.h"
 #include "parcelo_client/client/src/client_texts.h"
+#include "parcelo_client/client/src/download_folder.h"
 #include "parcelo_client/client/src/packet_install.h"
 #include "parcelo_client/client/src/parcelo.h"
 
@@ -26,6 +27,7 @@ namespace {
 constexpr uint32_t kLogonWaitMs = 200;
 constexpr uint32_t kRequestReminderMs = 10000;
 constexpr uint32_t kFinishWaitMs = 1000;
+constexpr size_t kPathSize = 256;
 
 // The messages of the installation's faults, indexed by PKTINST_FAULT; "%s" takes the file.
 constexpr const char* kInstallMessages[] = {
@@ -179,10 +181,16 @@ void CLIENT::AskUser() {
   UnregisterFrame();
   RegisterFrame();
   frameFlags.Add(CLIENT_REDRAW_SCREEN);
-  if (answer == 0) {
-    state_ = CLIENT_REQUEST_NEXT;
-  } else {
+  if (answer != 0) {
     EndProgram(CLIENT_RESULT_CANCELLED);
+  } else if (DOWNLOADS_Prepare() != 0) {
+    const char* text = "CLIENT: Cannot make the download folder parcelo.dl.";
+    LOG_Write(nullptr, LOG_ERROR, text);
+    ShowLine(text);
+    result_ = CLIENT_RESULT_CANCELLED;
+    state_ = CLIENT_FINISH;
+  } else {
+    state_ = CLIENT_REQUEST_NEXT;
   }
 }
 
@@ -271,7 +279,8 @@ int16_t CLIENT::InstallAll() {
     std::snprintf(line, sizeof line, "%s %s", CLIENT_Text(services_.texts, TEXT_INSTALL_PACKET), name);
     ShowLine(line);
     LOG_Write(nullptr, LOG_INFO, line);
-    if (InstallPacket(name) != 0) return -1;
+    char path[kPathSize];
+    if (DOWNLOADS_Path(name, path, sizeof path) != 0 || InstallPacket(path) != 0) return -1;
   }
   return 0;
 }
@@ -295,9 +304,11 @@ void CLIENT::DeletePackets() {
     if (!name) continue;
     std::snprintf(line, sizeof line, "   %s %s", CLIENT_Text(services_.texts, TEXT_DELETED), name);
     ShowLine(line);
-    DeleteFileBL(name);
+    char path[kPathSize];
+    if (DOWNLOADS_Path(name, path, sizeof path) == 0) DeleteFileBL(path);
     received_->Remove(i);
   }
+  DOWNLOADS_Remove();
 }
 
 void CLIENT::Finish() {

@@ -84,6 +84,7 @@ class Installation {
   bool keepStaging_ = false;      // a replaced file could not be put back: the folder holds its only copy
   char rootReal_[kPathSize] = {};
   char stagingReal_[kPathSize] = {};
+  char downloadReal_[kPathSize] = {};  // "" when there is no download folder
 };
 
 Installation::~Installation() {
@@ -135,6 +136,7 @@ PKTINST_FAULT Installation::MakeStaging() {
   if (PLAT_RealPath(PKTINST_STAGING_FOLDER, stagingReal_, sizeof stagingReal_) != 0) {
     return Fail(PKTINST_NOT_STAGED, -1);
   }
+  if (PLAT_RealPath(PACKETNAME_DOWNLOAD_FOLDER, downloadReal_, sizeof downloadReal_) != 0) downloadReal_[0] = '\0';
   return PKTINST_DONE;
 }
 
@@ -143,7 +145,8 @@ PKTINST_FAULT Installation::CheckTarget(int32_t index) {
   char* target = Target(index);
   if (PACKETNAME_Problem(name) || PLAT_MapPath(name, target, kPathSize) != 0) return Fail(PKTINST_BAD_NAME, index);
   // The deepest folder on the way that exists already, followed through any links, must lie inside
-  // the installation and outside the staging folder; what is missing below it is made as folders.
+  // the installation and outside the staging and download folders; what is missing below it is made
+  // as folders.
   char folder[kPathSize] = ".";
   for (const char* slash = std::strchr(target, '/'); slash; slash = std::strchr(slash + 1, '/')) {
     char candidate[kPathSize];
@@ -153,7 +156,8 @@ PKTINST_FAULT Installation::CheckTarget(int32_t index) {
   }
   char real[kPathSize];
   const bool inside = PLAT_RealPath(folder, real, sizeof real) == 0 && PLAT_PathKindOf(real) == PLAT_PATH_FOLDER &&
-                      IsWithin(real, rootReal_) && !IsWithin(real, stagingReal_);
+                      IsWithin(real, rootReal_) && !IsWithin(real, stagingReal_) &&
+                      !(downloadReal_[0] && IsWithin(real, downloadReal_));
   const PLAT_PathKind kind = PLAT_PathKindOf(target);
   if (!inside || kind == PLAT_PATH_FOLDER || kind == PLAT_PATH_OTHER) return Fail(PKTINST_BAD_NAME, index);
   return PKTINST_DONE;

@@ -7,11 +7,12 @@
 #pragma once
 #include <cstdint>
 
+#include "parcelo_client/client/src/packet_names.h"
 #include "parcelo_client/filelist/fliste.h"
 
 // The staging folder, inside the installation folder. One left behind by an interrupted run may
 // hold the only copy of replaced files, so an installation refuses to start while it exists.
-constexpr const char* PKTINST_STAGING_FOLDER = "parcelo.stg";
+constexpr const char* PKTINST_STAGING_FOLDER = PACKETNAME_STAGING_FOLDER;
 
 enum PKTINST_FAULT : int16_t {
   PKTINST_DONE = 0,
