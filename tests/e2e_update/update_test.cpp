@@ -246,6 +246,25 @@ TEST_F(FailedInstallation, ANameOutsideTheInstallationWritesNothingAnywhere) {
   EXPECT_FALSE(Exists("ausserhalb.txt"));
 }
 
+TEST_F(UpdateRun, AStagingFolderLeftBehindIsReportedBeforeAnythingIsRequested) {
+  Write("server/p0.bcf", Packet({{"a.txt", "a"}}));
+  Server server(ServerConfig(1));
+  Install(0, server.Port());
+  fs::create_directories(Path("install/parcelo.stg"));
+  Write("install/parcelo.stg/o00000", "einzige Kopie");
+  const Tree before = Snapshot("install");
+  // The opening lines, text 32 and the message; then Escape.
+  const ClientRun run = RunClient("frames 8\nkey escape\n");
+  EXPECT_EQ(1, run.exitCode);
+  ASSERT_FALSE(run.shown.empty());
+  EXPECT_EQ("CLIENT::InstallPacket: The folder parcelo.stg of an interrupted installation is in the way; check it and "
+            "remove it.",
+            run.shown.back());
+  e2e::ExpectSameTree(before, Snapshot("install"));
+  EXPECT_EQ(0, server.Stop());
+  EXPECT_EQ(0, server.CountContaining(" logged on"));
+}
+
 TEST_F(UpdateRun, ClientsAreServedAtTheSameTime) {
   Write("server/p0.bcf", Packet({{"eins.txt", Binary(20000, 3)}}));
   Write("server/p1.bcf", Packet({{"zwei.txt", Binary(30000, 4)}}));

@@ -27,6 +27,7 @@
 #include "parcelo_client/client/src/client_netapi.h"
 #include "parcelo_client/client/src/client_texts.h"
 #include "parcelo_client/client/src/download_folder.h"
+#include "parcelo_client/client/src/packet_install.h"
 #include "parcelo_client/client/src/packet_names.h"
 #include "parcelo_client/client/src/parcelo.h"
 
@@ -186,7 +187,13 @@ int16_t CLIENT::Run() {
   ResetTiming();
   frameFlags.Add(CLIENT_REDRAW_SCREEN);
   ShowText(TEXT_PREPARING);
-  Connect();
+  if (PKTINST_StagingLeft()) {
+    // Nothing is fetched while an interrupted installation waits to be looked at.
+    ReportInstallFault(PKTINST_STAGING_LEFT, "");
+    state_ = CLIENT_INSTALL_FAILED;
+  } else {
+    Connect();
+  }
   while (!ended_) {
     FrameStart();
     // The network is served before the screen's part of the pass, so it goes on while the window is

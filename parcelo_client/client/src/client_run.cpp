@@ -289,11 +289,15 @@ int16_t CLIENT::InstallPacket(const char* packetFile) {
   PKTINST_REPORT report;
   const PKTINST_FAULT fault = PKTINST_Install(packetFile, &report);
   if (fault == PKTINST_DONE) return 0;
+  ReportInstallFault(fault, report.name);
+  return -1;
+}
+
+void CLIENT::ReportInstallFault(PKTINST_FAULT fault, const char* name) {
   char message[160];
-  std::snprintf(message, sizeof message, kInstallMessages[fault], report.name);
+  std::snprintf(message, sizeof message, kInstallMessages[fault], name);
   LOG_Write(nullptr, LOG_ERROR, message);
   ShowLine(message);
-  return -1;
 }
 
 void CLIENT::DeletePackets() {

@@ -257,6 +257,8 @@ PKTINST_FAULT Installation::Run(const char* packetFile) {
 
 }  // namespace
 
+int32_t PKTINST_StagingLeft() { return PLAT_PathKindOf(PKTINST_STAGING_FOLDER) != PLAT_PATH_MISSING ? 1 : 0; }
+
 PKTINST_FAULT PKTINST_Install(const char* packetFile, PKTINST_REPORT* report) {
   Installation installation(report);
   return installation.Run(packetFile);

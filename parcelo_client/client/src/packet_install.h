@@ -32,6 +32,8 @@ struct PKTINST_REPORT {
   char name[FLISTE_NAME_SIZE];  // the file of the list concerned, or ""
 };
 
+// 1 when a staging folder of an earlier run is in the way of any installation, else 0.
+int32_t PKTINST_StagingLeft();
 // Installs the packet file `packetFile` into the working directory; the outcome goes to `report`
 // and is returned.
 PKTINST_FAULT PKTINST_Install(const char* packetFile, PKTINST_REPORT* report);
