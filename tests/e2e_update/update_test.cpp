@@ -165,6 +165,17 @@ TEST_F(UpdateRun, WithoutAServerTheClientSaysSoAndEndsOnEscapeWith1) {
   EXPECT_EQ(expected, run.shown);
 }
 
+TEST_F(UpdateRun, NetworkLogsThatCannotBeCreatedDoNotChangeTheRun) {
+  // ENGINE_LOG asks for the network logs; a folder stands where each would be created.
+  Install(0, 1);
+  for (const char* log : {"NETAPI.TXT", "NETLOG.TXT", "USERLOG.TXT"}) fs::create_directories(Path("install/" + std::string(log)));
+  const ClientRun run = RunClient("frames 11\nkey escape\n");
+  EXPECT_EQ(1, run.exitCode);
+  Lines expected = Opening(0, 1);
+  expected.push_back(Text(8));
+  EXPECT_EQ(expected, run.shown);
+}
+
 TEST_F(UpdateRun, AFontDescriptionWithAnUnusableLineHeightEndsTheStartWithItsMessage) {
   Install(0, 1);
   std::string description = Read("install/font/font_12.txt");
