@@ -258,7 +258,7 @@ TEST_F(PacketTool, ConfigForThePacketServer) {
   const ToolResult config =
       Run(PACKET_TOOL, {"config", Path("server/packets.ini"), "--comment", "Neue Figuren", "--date", "01.02.2024",
                         Path("server/update_000.bcf"), "--date", "03.04.2024", Path("server/update_001.bcf"),
-                        "--unavailable", "--comment", "Zur\xFC" "ckgezogen", "--date", "05.06.2024", "gone.bcf"});
+                        "--unavailable", "--comment", "Zur\xC3\xBC" "ckgezogen", "--date", "05.06.2024", "gone.bcf"});
   ASSERT_EQ(0, config.status) << config.err;
   EXPECT_EQ("config " + Path("server/packets.ini") + ": 3 packets\n", config.out);
   EXPECT_EQ("; Packet list of the packet server; packet n updates an installation at patch level n.\n"
