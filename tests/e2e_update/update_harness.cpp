@@ -140,6 +140,7 @@ ClientRun UpdateTest::RunClient(const std::string& script) const {
                                     kClientSeconds);
   ClientRun run;
   run.exitCode = result.exitCode;
+  run.raw = result.lines;
   // The log on standard error is UTF-8; the texts compared with it are Windows-1252.
   for (const std::string& line : result.lines) {
     std::string text(line.size() + 1, '\0');

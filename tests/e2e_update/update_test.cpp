@@ -120,6 +120,9 @@ TEST_F(UpdateRun, TwoNeededPacketsAreInstalledByteForByteAndTheirFilesDeleted) {
   EXPECT_EQ(2, server.CountContaining(".bcf) "));
   EXPECT_TRUE(server.Logged("parcelo_server: client 1 logs off"));
   EXPECT_TRUE(server.Logged("parcelo_server: stopping"));
+  // The client's network log names the port it connected to.
+  EXPECT_NE(std::string::npos,
+            Read("install/NETLOG.TXT").find("using port: >> " + std::to_string(server.Port()) + " <<."));
 }
 
 TEST_F(UpdateRun, APacketNamedLikeAnInstalledFileLeavesThatFileAlone) {
@@ -174,6 +177,8 @@ TEST_F(UpdateRun, NetworkLogsThatCannotBeCreatedDoNotChangeTheRun) {
   Lines expected = Opening(0, 1);
   expected.push_back(Text(8));
   EXPECT_EQ(expected, run.shown);
+  // The log on standard error is written in UTF-8.
+  EXPECT_NE(std::find(run.raw.begin(), run.raw.end(), "TEXTBOX: Der Servername wurde aufgel\xC3\xB6st."), run.raw.end());
 }
 
 TEST_F(UpdateRun, AFontDescriptionWithAnUnusableLineHeightEndsTheStartWithItsMessage) {

@@ -71,6 +71,20 @@ void OnClientInput(void* data) {
   }
 }
 
+// The update client's message loop: its defaults with the server's port from "parcelo.ini", so that
+// the network log names the port the client connects to.
+class CLIENT_FLOW : public NETFLOW {
+ public:
+  CLIENT_FLOW(THREAD* mainThread, uint16_t port) : NETFLOW(mainThread, &NETFLOW_DEFAULTS_UPDATE), port_(port) {}
+  void GetClientDefaults(NETFLOW_SETTINGS* settings) override {
+    NETFLOW::GetClientDefaults(settings);
+    settings->port = port_;
+  }
+
+ private:
+  uint16_t port_;
+};
+
 }  // namespace
 
 CLIENT::CLIENT(GLOBAL_CONTROL_BASE* control, const CLIENT_SERVICES* services)
@@ -132,7 +146,7 @@ int16_t CLIENT::InitNetwork(THREAD* mainThread) {
   if (!api_) return StartFailed("Parcelo Client: Alloc NETAPI failed.", "out of memory");
   if (!api_->Valid()) return StartFailed("Parcelo Client: Init NETAPI failed.", "cannot create the network log");
   Info("Parcelo Client: Netapi initialized.");
-  flow_ = BL_NEW NETFLOW(mainThread, &NETFLOW_DEFAULTS_UPDATE);
+  flow_ = BL_NEW CLIENT_FLOW(mainThread, address_.GetPort());
   if (!flow_) return StartFailed("Parcelo Client: Alloc FLOWNET failed.", "out of memory");
   if (flow_->Start(api_, 2) != 0) {
     MAIN_StartFailed("cannot start the network");

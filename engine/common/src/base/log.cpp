@@ -46,7 +46,9 @@ const char* BuildPrefix(LOG* log, uint32_t level) {
 }
 
 void WriteConsole(const LOG* log, const char* prefix, const char* text) {
-  if (!(log->flags & LOG_FLAG_NOPREFIX)) std::printf("%s", prefix);
+  // A plain line without time stamp goes to the console bare: its level name is only a separator.
+  const bool bare = (log->flags & LOG_FLAG_NOPREFIX) || std::strcmp(prefix, LevelName(LOG_PLAIN)) == 0;
+  if (!bare) std::printf("%s", prefix);
   std::printf("%s\n", text);
 }
 
