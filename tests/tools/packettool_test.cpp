@@ -121,7 +121,7 @@ TEST_F(PacketTool, PrintsTheFileListInTheConsoleFormat) {
   ASSERT_EQ(0, print.status) << print.err;
   // CRC-32 of "abc" is 0xCA6598D0, printed as a signed number.
   EXPECT_EQ("\nMax: 2"
-            "\n#01: 'abc.txt     ', size:         3, crc:-899311408"
+            "\n#01: 'abc.txt',      size:         3, crc:-899311408"
             "\n#02: 'a_much_longer_name.dat', size:         0, crc:         0"
             "\n\n",
             print.out);
