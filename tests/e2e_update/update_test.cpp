@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -329,6 +330,13 @@ TEST_F(UpdateRun, TheDemoUpdateBringsTheDemoUpToDateAndASecondRunNeedsNothing) {
   // The installation is at patch level 3 now and shows the texts the first packet brought.
   FCFLIB_TXT texts;
   ASSERT_EQ(0, texts.LoadTexts(Path("install/parcelo.txt").c_str()));
+  // The texts stay true after later packets: none names an edition of its own.
+  for (int number = 0; number <= 44; ++number) {
+    const char* text = texts.GetText(number);
+    if (text) {
+      EXPECT_EQ(nullptr, std::strstr(text, "Version 1.")) << number << ": " << text;
+    }
+  }
   const ClientRun again = RunClient("");
   EXPECT_EQ(2, again.exitCode);
   // Nothing to fetch: the run still logs off, installs and deletes nothing, and ends.
