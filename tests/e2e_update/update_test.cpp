@@ -263,12 +263,13 @@ TEST_F(FailedInstallation, ANameOutsideTheInstallationWritesNothingAnywhere) {
   EXPECT_FALSE(Exists("ausserhalb.txt"));
 }
 
-TEST_F(UpdateRun, AStagingFolderLeftBehindIsReportedBeforeAnythingIsRequested) {
+TEST_F(UpdateRun, AStagingFolderThatCannotBeRecoveredIsReportedBeforeAnythingIsRequested) {
   Write("server/p0.bcf", Packet({{"a.txt", "a"}}));
   Server server(ServerConfig(1));
   Install(0, server.Port());
   fs::create_directories(Path("install/parcelo.stg"));
   Write("install/parcelo.stg/o00000", "einzige Kopie");
+  Write("install/parcelo.stg/journal", "parcelo installation journal 1\nfile version.hdr\n");  // cut short
   const Tree before = Snapshot("install");
   // The opening lines, text 32 and the message; then Escape.
   const ClientRun run = RunClient("frames 8\nkey escape\n");
@@ -280,6 +281,29 @@ TEST_F(UpdateRun, AStagingFolderLeftBehindIsReportedBeforeAnythingIsRequested) {
   e2e::ExpectSameTree(before, Snapshot("install"));
   EXPECT_EQ(0, server.Stop());
   EXPECT_EQ(0, server.CountContaining(" logged on"));
+}
+
+TEST_F(UpdateRun, AnInstallationKilledHalfwayIsRolledBackAndTheUpdateRunsAgain) {
+  Write("server/p0.bcf", Packet({{"a.txt", "neu"}, {"version.hdr", VersionHeader(1)}}));
+  Server server(ServerConfig(1));
+  Install(0, server.Port());
+  Write("install/a.txt", "alt");
+  // The last run was killed after version.hdr was replaced and a.txt moved aside.
+  fs::create_directories(Path("install/parcelo.stg"));
+  fs::rename(Path("install/a.txt"), Path("install/parcelo.stg/o00000"));
+  fs::rename(Path("install/version.hdr"), Path("install/parcelo.stg/o00001"));
+  Write("install/version.hdr", VersionHeader(1));
+  Write("install/parcelo.stg/journal", "parcelo installation journal 1\nfile a.txt\nfile version.hdr\nend\n");
+  const ClientRun run = RunClient(Answer(1, e2e::kYes));
+  EXPECT_EQ(2, run.exitCode);
+  EXPECT_NE(std::find(run.log.begin(), run.log.end(),
+                      "CLIENT: An interrupted installation was rolled back; the installation is as before that packet."),
+            run.log.end());
+  EXPECT_EQ("neu", Read("install/a.txt"));
+  EXPECT_EQ(VersionHeader(1), Read("install/version.hdr"));
+  EXPECT_FALSE(Exists("install/parcelo.stg"));
+  EXPECT_EQ(0, server.Stop());
+  EXPECT_TRUE(server.Logged("parcelo_server: client 1: 'E2E Installation' at patch level 0: packet list sent"));
 }
 
 TEST_F(UpdateRun, ClientsAreServedAtTheSameTime) {

@@ -27,6 +27,7 @@
 #include "parcelo_client/client/src/client_netapi.h"
 #include "parcelo_client/client/src/client_texts.h"
 #include "parcelo_client/client/src/download_folder.h"
+#include "parcelo_client/client/src/install_journal.h"
 #include "parcelo_client/client/src/packet_install.h"
 #include "parcelo_client/client/src/packet_names.h"
 #include "parcelo_client/client/src/parcelo.h"
@@ -96,6 +97,8 @@ CLIENT::~CLIENT() { Shutdown(); }
 
 int16_t CLIENT::Init(THREAD* mainThread) {
   Info("Parcelo Client: Initializing...");
+  // An installation a kill interrupted is put back before anything of the installation is read.
+  stagingKept_ = RecoverInstallation() != 0;
   int32_t size = 0;
   auto* header = static_cast<uint8_t*>(FILE_Load(kVersionFile, nullptr, 0, &size));
   const bool versionRead = header && VERSION_Parse(&version_, header, static_cast<uint32_t>(size)) == 0;
@@ -201,7 +204,7 @@ int16_t CLIENT::Run() {
   ResetTiming();
   frameFlags.Add(CLIENT_REDRAW_SCREEN);
   ShowText(TEXT_PREPARING);
-  if (PKTINST_StagingLeft()) {
+  if (stagingKept_) {
     // Nothing is fetched while an interrupted installation waits to be looked at.
     ReportInstallFault(PKTINST_STAGING_LEFT, "");
     state_ = CLIENT_INSTALL_FAILED;
@@ -225,6 +228,23 @@ int16_t CLIENT::Run() {
   if (state_ != CLIENT_INSTALL_FAILED) DOWNLOADS_Remove();
   UnregisterFrame();
   return 0;
+}
+
+int16_t CLIENT::RecoverInstallation() {
+  switch (JOURNAL_Recover()) {
+    case JOURNAL_NOTHING_LEFT:
+      return 0;
+    case JOURNAL_ROLLED_BACK:
+      LOG_Write(nullptr, LOG_WARNING,
+                "CLIENT: An interrupted installation was rolled back; the installation is as before that packet.");
+      return 0;
+    case JOURNAL_CLEARED:
+      LOG_Write(nullptr, LOG_WARNING, "CLIENT: The staging folder of an interrupted installation held nothing to restore and was removed.");
+      return 0;
+    case JOURNAL_KEPT:
+      break;
+  }
+  return -1;
 }
 
 void CLIENT::OnInput(const IOEVE* event) {

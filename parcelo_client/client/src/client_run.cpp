@@ -41,8 +41,9 @@ constexpr const char* kInstallMessages[] = {
     "CLIENT::InstallPacket: Error writing packet.",
     "CLIENT::InstallPacket: Cannot move file into place: %s",
     "CLIENT::InstallPacket: The folder parcelo.stg of an interrupted installation is in the way; check it and remove it.",
+    "CLIENT::InstallPacket: Stopped.",
 };
-static_assert(sizeof kInstallMessages / sizeof kInstallMessages[0] == PKTINST_STAGING_LEFT + 1,
+static_assert(sizeof kInstallMessages / sizeof kInstallMessages[0] == PKTINST_STOPPED + 1,
               "one message per fault");
 
 }  // namespace

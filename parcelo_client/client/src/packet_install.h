@@ -1,9 +1,10 @@
 // Installing an update packet into the installation folder (the working directory), all or
 // nothing. A packet is a BCF container: entry 0 its file list, entries 1..n the files packed with
 // KORPACK. Every file is unpacked and checked against the size and CRC-32 of its file-list entry
-// into a staging folder beside the targets; only when all of them check out are they renamed into
-// place, and the files they replace are kept in the staging folder until the last one is placed.
-// Any failure leaves the installation as it was. Main thread only.
+// into a staging folder beside the targets; only when all of them check out, and a journal of the
+// targets is on disk (install_journal.h), are they renamed into place, and the files they replace
+// are kept in the staging folder until the last one is placed. Any failure leaves the installation
+// as it was; a kill or power loss is rolled back at the next start. Main thread only.
 #pragma once
 #include <cstdint>
 
@@ -25,6 +26,7 @@ enum PKTINST_FAULT : int16_t {
   PKTINST_NOT_STAGED = 7,    // the staging folder cannot be made, or a file cannot be written to it
   PKTINST_NOT_PLACED = 8,    // a file cannot be moved into place (the installation was put back)
   PKTINST_STAGING_LEFT = 9,  // a staging folder of an earlier run is in the way
+  PKTINST_STOPPED = 10,      // stopped by the test hook, as if the process had been killed
 };
 
 struct PKTINST_REPORT {
@@ -32,8 +34,10 @@ struct PKTINST_REPORT {
   char name[FLISTE_NAME_SIZE];  // the file of the list concerned, or ""
 };
 
-// 1 when a staging folder of an earlier run is in the way of any installation, else 0.
-int32_t PKTINST_StagingLeft();
+// For tests: `hook` is called with a step number, counted from 1, before every step of an
+// installation that changes the disk; when it returns true the installation stops right there and
+// leaves everything as a kill would. Null turns it off.
+void PKTINST_SetStepHook(bool (*hook)(int32_t step));
 // Installs the packet file `packetFile` into the working directory; the outcome goes to `report`
 // and is returned.
 PKTINST_FAULT PKTINST_Install(const char* packetFile, PKTINST_REPORT* report);
