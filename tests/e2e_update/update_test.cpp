@@ -121,6 +121,10 @@ TEST_F(UpdateRun, TwoNeededPacketsAreInstalledByteForByteAndTheirFilesDeleted) {
   EXPECT_EQ(2, server.CountContaining(".bcf) "));
   EXPECT_TRUE(server.Logged("parcelo_server: client 1 logs off"));
   EXPECT_TRUE(server.Logged("parcelo_server: stopping"));
+  // A client that logged off and closed its connection caused no problem.
+  EXPECT_EQ(0, server.CountContaining("detected problems"));
+  EXPECT_EQ(0, server.CountContaining("connection lost"));
+  EXPECT_EQ(1, server.CountContaining("Reader thread: connection closed after the log-off."));
   // The client's network log names the port it connected to.
   EXPECT_NE(std::string::npos,
             Read("install/NETLOG.TXT").find("using port: >> " + std::to_string(server.Port()) + " <<."));
