@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/base/src/mem.h"
 #include "engine/common/src/file/filehelp.h"
@@ -33,8 +34,6 @@ bool IsWithin(const char* real, const char* folder) {
   if (std::strncmp(real, folder, length) != 0) return false;
   return real[length] == '\0' || real[length] == '/' || (length > 0 && folder[length - 1] == '/');
 }
-
-void StagedName(char kind, int32_t index, char* out, size_t size) { JOURNAL_StagedName(kind, index, out, size); }
 
 // One installation run over one packet.
 class Installation {
@@ -179,7 +178,7 @@ PKTINST_FAULT Installation::Stage(int32_t index) {
   if (!data) return Fail(PKTINST_NOT_UNPACKED, index);
   PKTINST_FAULT fault = PKTINST_DONE;
   char staged[kPathSize];
-  StagedName('n', index, staged, sizeof staged);
+  JOURNAL_StagedName('n', index, staged, sizeof staged);
   if (length != static_cast<uint32_t>(entry.size) || CRC32_Block(data, length) != entry.crc) {
     fault = Fail(PKTINST_MISMATCH, index);
   } else if (Stop()) {
@@ -194,7 +193,7 @@ PKTINST_FAULT Installation::Stage(int32_t index) {
 PKTINST_FAULT Installation::WriteJournal() {
   char staged[kPathSize];
   for (int32_t i = 0; i < flat_->count; ++i) {
-    StagedName('n', i, staged, sizeof staged);
+    JOURNAL_StagedName('n', i, staged, sizeof staged);
     if (PLAT_PathSync(staged) != 0) return Fail(PKTINST_NOT_STAGED, i);
   }
   // Every folder on the way to a target that is missing now may be made while placing.
@@ -239,12 +238,12 @@ PKTINST_FAULT Installation::Place(int32_t index) {
   // Each move is flushed before the next, so that a power loss cannot keep a later move without an
   // earlier one.
   if (kind != PLAT_PATH_MISSING) {
-    StagedName('o', index, staged, sizeof staged);
+    JOURNAL_StagedName('o', index, staged, sizeof staged);
     if (Stop()) return PKTINST_STOPPED;
     if (PLAT_FileRename(target, staged) != 0) return Fail(PKTINST_NOT_PLACED, index);
     PLAT_PathSync(PKTINST_STAGING_FOLDER);
   }
-  StagedName('n', index, staged, sizeof staged);
+  JOURNAL_StagedName('n', index, staged, sizeof staged);
   if (Stop()) return PKTINST_STOPPED;
   if (PLAT_FileRename(staged, target) != 0) return Fail(PKTINST_NOT_PLACED, index);
   const char* slash = std::strrchr(target, '/');
