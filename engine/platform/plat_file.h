@@ -26,5 +26,8 @@ int64_t PLAT_FileSizeOf(int fd);
 int PLAT_FileDelete(const char* path);
 // Renames a file or folder, replacing an existing target file; 0 or -1.
 int PLAT_FileRename(const char* from, const char* to);
+// Flushes the content and the entries of a file or folder to disk, so that what was written or
+// renamed in it survives a power loss; 0 or -1.
+int PLAT_PathSync(const char* path);
 // The errno-style number of the last failing call of this thread.
 int PLAT_LastError();

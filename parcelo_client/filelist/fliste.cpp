@@ -203,8 +203,10 @@ void FListe::Print(std::FILE* out) const {
   int number = 1;
   for (const OBJNODE* node = list_.first; node; node = node->next, ++number) {
     const FLISTE_ENTRY& entry = EntryOf(node);
-    std::fprintf(out, "\n#%02d: '%-12s', size:%10d, crc:%10d", number, entry.name, static_cast<int>(entry.size),
-                 static_cast<int>(entry.crc));
+    // The name stands in its quotes as it is; the padding follows them, keeping the columns.
+    const int length = static_cast<int>(strnlen(entry.name, sizeof entry.name));
+    std::fprintf(out, "\n#%02d: '%s',%*s size:%10d, crc:%10d", number, entry.name, length < 12 ? 12 - length : 0, "",
+                 static_cast<int>(entry.size), static_cast<int>(entry.crc));
   }
   std::fprintf(out, "\n\n");
 }

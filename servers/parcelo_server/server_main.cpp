@@ -86,7 +86,7 @@ int Run(const SERVER_OPTIONS& options) {
   SERVER_FLOW flow(options.port, options.bind);
   int status = 1;
   if (flow.Start(&api, 1) != 0) {
-    ToolEnv_Error("cannot start the network driver");
+    ToolEnv_Error(("cannot start the network driver listening on port " + std::to_string(options.port)).c_str());
   } else {
     // Clients have no business uploading files: the kernel stores what it receives under the
     // download folder, so the folder is put below the configuration file, where nothing can be
@@ -122,6 +122,8 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  // The network driver's start-up lines on standard output appear as they are written.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (!ToolEnv_Start("parcelo_server")) return 1;
   const int status = Run(options);
   ToolEnv_End();

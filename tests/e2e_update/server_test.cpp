@@ -173,4 +173,25 @@ TEST_F(ServerCommandLine, AConfigurationThatCannotBeLoadedEndsWith1) {
   EXPECT_EQ(1, noFolder.exitCode);
 }
 
+TEST_F(ServerCommandLine, APortInUseEndsWith1WithoutReportingReady) {
+  Server first(ServerConfig(0));
+  const std::string port = std::to_string(first.Port());
+  const std::string command = Quote(PARCELO_SERVER) + " --config " + Quote(Path("server/packets.ini")) + " --port " +
+                              port + " >" + Quote(Path("second.out"));
+  const ProcessResult run = RunProcess("sh -c " + Quote(command), Path(""), {}, 30);
+  EXPECT_EQ(1, run.exitCode);
+  bool said = false;
+  for (const std::string& line : run.lines) {
+    EXPECT_EQ(std::string::npos, line.find("READY!")) << line;
+    said = said || line == "parcelo_server: cannot start the network driver listening on port " + port;
+  }
+  EXPECT_TRUE(said);
+  // The driver's start-up lines on standard output carry no prefix.
+  const std::string out = Read("second.out");
+  EXPECT_EQ(0u, out.find("Net Driver: Starting up...\n")) << out;
+  EXPECT_EQ(std::string::npos, out.find("READY!"));
+  EXPECT_NE(0u, out.rfind(": ", 0)) << out;
+  EXPECT_EQ(std::string::npos, out.find("\n: ")) << out;
+}
+
 }  // namespace

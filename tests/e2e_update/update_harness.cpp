@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/modules/src/standard/version.h"
+#include "engine/platform/plat_charset.h"
 
 namespace e2e {
 
@@ -139,9 +140,15 @@ ClientRun UpdateTest::RunClient(const std::string& script) const {
                                     kClientSeconds);
   ClientRun run;
   run.exitCode = result.exitCode;
-  run.log = result.lines;
-  const std::string marker = "TEXTBOX: ";
+  run.raw = result.lines;
+  // The log on standard error is UTF-8; the texts compared with it are Windows-1252.
   for (const std::string& line : result.lines) {
+    std::string text(line.size() + 1, '\0');
+    text.resize(PLAT_Utf8ToCp1252(line.c_str(), text.data(), text.size()));
+    run.log.push_back(text);
+  }
+  const std::string marker = "TEXTBOX: ";
+  for (const std::string& line : run.log) {
     if (line.rfind(marker, 0) == 0) run.shown.push_back(line.substr(marker.size()));
   }
   return run;

@@ -57,7 +57,8 @@ class Server {
 struct ClientRun {
   int exitCode = -1;
   Lines shown;  // Windows-1252 texts, as the log gives them
-  Lines log;    // every line of standard error
+  Lines log;    // every line of standard error, in Windows-1252
+  Lines raw;    // every line of standard error as written (UTF-8)
 };
 
 // A scratch folder holding an installation ("install"), a server folder ("server") and whatever a

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -120,6 +121,30 @@ TEST_F(UpdateRun, TwoNeededPacketsAreInstalledByteForByteAndTheirFilesDeleted) {
   EXPECT_EQ(2, server.CountContaining(".bcf) "));
   EXPECT_TRUE(server.Logged("parcelo_server: client 1 logs off"));
   EXPECT_TRUE(server.Logged("parcelo_server: stopping"));
+  // A client that logged off and closed its connection caused no problem.
+  EXPECT_EQ(0, server.CountContaining("detected problems"));
+  EXPECT_EQ(0, server.CountContaining("connection lost"));
+  EXPECT_EQ(1, server.CountContaining("Reader thread: connection closed after the log-off."));
+  // The client's network log names the port it connected to.
+  EXPECT_NE(std::string::npos,
+            Read("install/NETLOG.TXT").find("using port: >> " + std::to_string(server.Port()) + " <<."));
+}
+
+TEST_F(UpdateRun, APacketNamedLikeAnInstalledFileLeavesThatFileAlone) {
+  // The server's packet file carries the name of the installation's text library.
+  Write("server/parcelo.txt", Packet({{"neu.txt", "neu"}, {"version.hdr", VersionHeader(1)}}));
+  Write("server/packets.ini",
+        "[header]\npacket_count=1\n[packet_000]\ncomment=Texte\ndate=01.05.1999\nfilename=parcelo.txt\n"
+        "available=YES\n");
+  Server server(Path("server/packets.ini"));
+  Install(0, server.Port());
+  Tree expected = Snapshot("install");
+  EXPECT_EQ(2, RunClient(Answer(1, e2e::kYes)).exitCode);
+  expected["neu.txt"] = "neu";
+  expected["version.hdr"] = VersionHeader(1);
+  e2e::ExpectSameTree(expected, Snapshot("install"));  // and no download folder remains
+  // The installation still starts: a second run finds nothing to fetch.
+  EXPECT_EQ(2, RunClient("").exitCode);
 }
 
 TEST_F(UpdateRun, AnsweringNoEndsWith1WithoutRequestsOrLogOff) {
@@ -148,6 +173,19 @@ TEST_F(UpdateRun, WithoutAServerTheClientSaysSoAndEndsOnEscapeWith1) {
   EXPECT_EQ(expected, run.shown);
 }
 
+TEST_F(UpdateRun, NetworkLogsThatCannotBeCreatedDoNotChangeTheRun) {
+  // ENGINE_LOG asks for the network logs; a folder stands where each would be created.
+  Install(0, 1);
+  for (const char* log : {"NETAPI.TXT", "NETLOG.TXT", "USERLOG.TXT"}) fs::create_directories(Path("install/" + std::string(log)));
+  const ClientRun run = RunClient("frames 11\nkey escape\n");
+  EXPECT_EQ(1, run.exitCode);
+  Lines expected = Opening(0, 1);
+  expected.push_back(Text(8));
+  EXPECT_EQ(expected, run.shown);
+  // The log on standard error is written in UTF-8.
+  EXPECT_NE(std::find(run.raw.begin(), run.raw.end(), "TEXTBOX: Der Servername wurde aufgel\xC3\xB6st."), run.raw.end());
+}
+
 TEST_F(UpdateRun, AFontDescriptionWithAnUnusableLineHeightEndsTheStartWithItsMessage) {
   Install(0, 1);
   std::string description = Read("install/font/font_12.txt");
@@ -162,9 +200,11 @@ TEST_F(UpdateRun, AFontDescriptionWithAnUnusableLineHeightEndsTheStartWithItsMes
 }
 
 TEST_F(UpdateRun, ARefusedPacketIsShownAndNothingIsInstalled) {
-  // Packet 1 is listed as available, but its file is not in the server's folder.
+  // Packet 1 is listed as available, but its file is gone by the time it is requested.
   Write("server/p0.bcf", Packet({{"a.txt", "a"}}));
+  Write("server/p1.bcf", Packet({{"b.txt", "b"}}));
   Server server(ServerConfig(2));
+  fs::remove(Path("server/p1.bcf"));
   Install(1, server.Port());
   const Tree before = Snapshot("install");
   // After the answer: the whole screen again, the request and the refusal.
@@ -175,6 +215,22 @@ TEST_F(UpdateRun, ARefusedPacketIsShownAndNothingIsInstalled) {
   e2e::ExpectSameTree(before, Snapshot("install"));
   EXPECT_EQ(0, server.Stop());
   EXPECT_TRUE(server.Logged("parcelo_server: client 1: packet 1 (p1.bcf) refused"));
+}
+
+TEST_F(UpdateRun, APacketWhoseFileIsMissingIsNotOffered) {
+  // Packet 1 is listed as available, but its file is not in the server's folder: the installation
+  // at patch level 1 needs nothing and the run ends by itself.
+  Write("server/p0.bcf", Packet({{"a.txt", "a"}}));
+  Server server(ServerConfig(2));
+  Install(1, server.Port());
+  const Tree before = Snapshot("install");
+  const ClientRun run = RunClient("");
+  EXPECT_EQ(2, run.exitCode);
+  EXPECT_NE(std::find(run.shown.begin(), run.shown.end(), Text(23)), run.shown.end());
+  e2e::ExpectSameTree(before, Snapshot("install"));
+  EXPECT_EQ(0, server.Stop());
+  EXPECT_TRUE(server.Logged("parcelo_server: PARCELO::LoadPacketList: Cannot find packet file p1.bcf; it is offered as not available."));
+  EXPECT_EQ(0, server.CountContaining(".bcf) "));
 }
 
 // A packet that arrives but cannot be installed: the installation stays as it was, the packet file
@@ -191,7 +247,8 @@ class FailedInstallation : public UpdateRun {
     EXPECT_EQ(1, run.exitCode);
     ASSERT_GE(run.shown.size(), 3u);
     EXPECT_EQ((Lines{Text(16), Text(21) + " p0.bcf", message}), Lines(run.shown.end() - 3, run.shown.end()));
-    expected["p0.bcf"] = packet;
+    expected["parcelo.dl/"] = "";
+    expected["parcelo.dl/p0.bcf"] = packet;
     e2e::ExpectSameTree(expected, Snapshot("install"));
     EXPECT_EQ(0, server.Stop());
   }
@@ -208,6 +265,49 @@ TEST_F(FailedInstallation, ANameOutsideTheInstallationWritesNothingAnywhere) {
   Check(Packet({{"version.hdr", VersionHeader(1)}, {"..\\ausserhalb.txt", "boese"}}),
         "CLIENT::InstallPacket: File name refused: ..\\ausserhalb.txt");
   EXPECT_FALSE(Exists("ausserhalb.txt"));
+}
+
+TEST_F(UpdateRun, AStagingFolderThatCannotBeRecoveredIsReportedBeforeAnythingIsRequested) {
+  Write("server/p0.bcf", Packet({{"a.txt", "a"}}));
+  Server server(ServerConfig(1));
+  Install(0, server.Port());
+  fs::create_directories(Path("install/parcelo.stg"));
+  Write("install/parcelo.stg/o00000", "einzige Kopie");
+  Write("install/parcelo.stg/journal", "parcelo installation journal 1\nfile version.hdr\n");  // cut short
+  const Tree before = Snapshot("install");
+  // The opening lines, text 32 and the message; then Escape.
+  const ClientRun run = RunClient("frames 8\nkey escape\n");
+  EXPECT_EQ(1, run.exitCode);
+  ASSERT_FALSE(run.shown.empty());
+  EXPECT_EQ("CLIENT::InstallPacket: The folder parcelo.stg of an interrupted installation is in the way; check it and "
+            "remove it.",
+            run.shown.back());
+  e2e::ExpectSameTree(before, Snapshot("install"));
+  EXPECT_EQ(0, server.Stop());
+  EXPECT_EQ(0, server.CountContaining(" logged on"));
+}
+
+TEST_F(UpdateRun, AnInstallationKilledHalfwayIsRolledBackAndTheUpdateRunsAgain) {
+  Write("server/p0.bcf", Packet({{"a.txt", "neu"}, {"version.hdr", VersionHeader(1)}}));
+  Server server(ServerConfig(1));
+  Install(0, server.Port());
+  Write("install/a.txt", "alt");
+  // The last run was killed after version.hdr was replaced and a.txt moved aside.
+  fs::create_directories(Path("install/parcelo.stg"));
+  fs::rename(Path("install/a.txt"), Path("install/parcelo.stg/o00000"));
+  fs::rename(Path("install/version.hdr"), Path("install/parcelo.stg/o00001"));
+  Write("install/version.hdr", VersionHeader(1));
+  Write("install/parcelo.stg/journal", "parcelo installation journal 1\nfile a.txt\nfile version.hdr\nend\n");
+  const ClientRun run = RunClient(Answer(1, e2e::kYes));
+  EXPECT_EQ(2, run.exitCode);
+  EXPECT_NE(std::find(run.log.begin(), run.log.end(),
+                      "CLIENT: An interrupted installation was rolled back; the installation is as before that packet."),
+            run.log.end());
+  EXPECT_EQ("neu", Read("install/a.txt"));
+  EXPECT_EQ(VersionHeader(1), Read("install/version.hdr"));
+  EXPECT_FALSE(Exists("install/parcelo.stg"));
+  EXPECT_EQ(0, server.Stop());
+  EXPECT_TRUE(server.Logged("parcelo_server: client 1: 'E2E Installation' at patch level 0: packet list sent"));
 }
 
 TEST_F(UpdateRun, ClientsAreServedAtTheSameTime) {
@@ -258,6 +358,13 @@ TEST_F(UpdateRun, TheDemoUpdateBringsTheDemoUpToDateAndASecondRunNeedsNothing) {
   // The installation is at patch level 3 now and shows the texts the first packet brought.
   FCFLIB_TXT texts;
   ASSERT_EQ(0, texts.LoadTexts(Path("install/parcelo.txt").c_str()));
+  // The texts stay true after later packets: none names an edition of its own.
+  for (int number = 0; number <= 44; ++number) {
+    const char* text = texts.GetText(number);
+    if (text) {
+      EXPECT_EQ(nullptr, std::strstr(text, "Version 1.")) << number << ": " << text;
+    }
+  }
   const ClientRun again = RunClient("");
   EXPECT_EQ(2, again.exitCode);
   // Nothing to fetch: the run still logs off, installs and deletes nothing, and ends.

@@ -189,7 +189,7 @@ TEST_F(FListeTest, PrintFormat) {
   entry.crc = 99;
   ASSERT_EQ(0, list.Append(entry));
   EXPECT_EQ("\nMax: 2"
-            "\n#01: 'gfx\\a.bcf   ', size:      1234, crc:-899311408"
+            "\n#01: 'gfx\\a.bcf',    size:      1234, crc:-899311408"
             "\n#02: 'a_rather_long_name.txt', size:         7, crc:        99"
             "\n\n",
             Printed(list));

@@ -12,6 +12,7 @@
 
 #include "tests/base/message_capture.h"
 #include "tests/common/pack/scratch_folder.h"
+#include "parcelo_client/client/src/install_journal.h"
 #include "tests/parcelo/packet_fixture.h"
 
 namespace {
@@ -104,7 +105,7 @@ TEST_F(PacketInstallTest, NamesThatLeadOutsideOrNameAFolderAreRefusedBeforeAnyth
   const char* names[] = {"..\\outside\\keep.txt", "../evil.txt",     "gfx\\..\\..\\evil.txt", "\\evil.txt",
                          "/tmp/evil.txt",         "C:\\evil.txt",    "C:evil.txt",           "gfx\\",
                          "gfx",                   "neu\\.",          "parcelo.stg\\n00000",  "tab\there.txt",
-                         "parcelo.txt\\x"};
+                         "parcelo.txt\\x",       "PARCELO.STG\\x",  "parcelo.dl\\p0.bcf",    "Parcelo.DL"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     // The first file is fine: it must not be written either.
@@ -178,6 +179,93 @@ TEST_F(PacketInstallTest, TheSameFileNamedTwiceEndsWithTheLastContent) {
   ASSERT_EQ(PKTINST_DONE, Install(Packet({{"parcelo.txt", "erste"}, {"PARCELO.TXT", "zweite"}})));
   EXPECT_EQ("zweite", Read("install/parcelo.txt"));
   EXPECT_EQ(3u, Snapshot("install").size());
+}
+
+// The step at which the installation stops, as a kill there would; 0 for none.
+int32_t g_stopAt = 0;
+bool StopAtChosenStep(int32_t step) { return step == g_stopAt; }
+
+// The packet of the kill tests: a replaced file, a file named twice, new files in new folders and an
+// empty file.
+std::string KillTestPacket() {
+  return Packet({{"parcelo.txt", "erste Texte"},
+                 {"gfx\\korvane.gro", std::string(5000, '\x22')},
+                 {"neu\\unter\\daten.bin", std::string("\x00\x01\x02", 3)},
+                 {"PARCELO.TXT", "zweite Texte"},
+                 {"leer.txt", ""}});
+}
+
+TEST_F(PacketInstallTest, AnInstallationStoppedAtAnyStepRecoversToBeforeOrAfterThePacket) {
+  const Tree before = Snapshot("install");
+  ASSERT_EQ(PKTINST_DONE, Install(KillTestPacket()));
+  const Tree after = Snapshot("install");
+  ASSERT_NE(before, after);
+  int32_t rolledBack = 0, cleared = 0, complete = 0;
+  bool finished = false;
+  for (g_stopAt = 1; !finished && g_stopAt < 100; ++g_stopAt) {
+    SCOPED_TRACE("stopped at step " + std::to_string(g_stopAt));
+    // The installation as it was, then the packet stopped at the step.
+    for (const auto& entry : fs::directory_iterator(Path("install"))) fs::remove_all(entry.path());
+    fs::create_directories(Path("install/gfx"));
+    Write("install/parcelo.txt", "alte Texte");
+    Write("install/gfx/korvane.gro", std::string(300, '\x11'));
+    PKTINST_SetStepHook(StopAtChosenStep);
+    const PKTINST_FAULT fault = Install(KillTestPacket());
+    PKTINST_SetStepHook(nullptr);
+    finished = fault == PKTINST_DONE;
+    if (!finished) {
+      EXPECT_EQ(PKTINST_STOPPED, fault);
+    }
+    // The next start.
+    const JOURNAL_RECOVERY recovery = JOURNAL_Recover();
+    const Tree now = Snapshot("install");
+    EXPECT_TRUE(now == before || now == after);
+    if (recovery == JOURNAL_ROLLED_BACK) {
+      ++rolledBack;
+      EXPECT_EQ(before, now);
+    } else if (recovery == JOURNAL_CLEARED) {
+      ++cleared;
+    } else {
+      EXPECT_EQ(JOURNAL_NOTHING_LEFT, recovery);
+      ++complete;
+    }
+    EXPECT_FALSE(fs::exists(Path("install/parcelo.stg")));
+    // A second start finds nothing left.
+    EXPECT_EQ(JOURNAL_NOTHING_LEFT, JOURNAL_Recover());
+  }
+  EXPECT_TRUE(finished);
+  // Stops while unpacking, while placing and after the journal was gone all happened.
+  EXPECT_GT(rolledBack, 5);
+  EXPECT_GT(cleared, 3);
+  EXPECT_GE(complete, 1);
+}
+
+TEST_F(PacketInstallTest, ADamagedJournalKeepsTheStagingFolder) {
+  fs::create_directories(Path("install/parcelo.stg"));
+  Write("install/parcelo.stg/o00000", "einzige Kopie");
+  for (const std::string& journal : {std::string("parcelo installation journal 1\nfile parcelo.txt\n"),
+                                     std::string("kein Journal\nend\n")}) {
+    SCOPED_TRACE(journal);
+    Write("install/parcelo.stg/journal", journal);
+    const Tree kept = Snapshot("install");
+    EXPECT_EQ(JOURNAL_KEPT, JOURNAL_Recover());
+    EXPECT_EQ(kept, Snapshot("install"));
+  }
+}
+
+TEST_F(PacketInstallTest, ACompleteJournalPutsReplacedFilesBackAndRemovesPlacedOnesAndTheirFolders) {
+  // A kill after two files were placed: parcelo.txt replaced (its old copy staged), neu/x.txt new.
+  const Tree before = Snapshot("install");
+  fs::create_directories(Path("install/parcelo.stg"));
+  fs::create_directories(Path("install/neu"));
+  fs::rename(Path("install/parcelo.txt"), Path("install/parcelo.stg/o00000"));
+  Write("install/parcelo.txt", "neue Texte");
+  Write("install/neu/x.txt", "neu");
+  Write("install/parcelo.stg/n00002", "noch nicht platziert");
+  Write("install/parcelo.stg/journal",
+        "parcelo installation journal 1\nfile parcelo.txt\nfile neu/x.txt\nfile gfx/korvane.gro\nfolder neu\nend\n");
+  EXPECT_EQ(JOURNAL_ROLLED_BACK, JOURNAL_Recover());
+  EXPECT_EQ(before, Snapshot("install"));
 }
 
 }  // namespace

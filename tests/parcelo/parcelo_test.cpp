@@ -88,12 +88,12 @@ TEST_F(PacketListTest, SectionNamesHaveThreeDigitsAndLongTextsAreCut) {
   PARCELO::FreePacketList(list);
 }
 
-TEST_F(PacketListTest, AMissingPacketFileCountsAsEmptyAndIsReported) {
+TEST_F(PacketListTest, AMissingPacketFileIsOfferedAsNotAvailableAndReported) {
   PARCELO_LIST* list = Load("[header]\npacket_count=1\n" + Section(0, "Fehlt", "fehlt.bcf", "YES"));
   ASSERT_NE(nullptr, list);
   EXPECT_EQ(0, list->records[0].size);
-  EXPECT_EQ(0u, list->records[0].flags);
-  EXPECT_TRUE(Logged("PARCELO::LoadPacketList: Cannot find packet file fehlt.bcf."));
+  EXPECT_EQ(PARCELO_NOT_AVAILABLE, list->records[0].flags);
+  EXPECT_TRUE(Logged("PARCELO::LoadPacketList: Cannot find packet file fehlt.bcf; it is offered as not available."));
   PARCELO::FreePacketList(list);
 }
 
@@ -103,7 +103,7 @@ TEST_F(PacketListTest, FaultyConfigurationsLoadNothingAndSayWhy) {
     std::string message;
   };
   const std::string without = "[packet_000]\ncomment=c\ndate=d\nfilename=f\n";
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"[header]\n", "PARCELO::LoadPacketList: Cannot find [count] in config."},
       {"[header]\npacket_count=zwei\n", "PARCELO::LoadPacketList: Bad [count] in config."},
       {"[header]\npacket_count=-1\n", "PARCELO::LoadPacketList: Bad [count] in config."},
@@ -112,11 +112,17 @@ TEST_F(PacketListTest, FaultyConfigurationsLoadNothingAndSayWhy) {
       {"[header]\npacket_count=2\n" + Section(0, "c", "f", "NO") + "[packet_001]\ncomment=c\n",
        "PARCELO::LoadPacketList: Cannot find [date] in config."},
   };
+  // Packet files lie in the server's folder: a file name with a folder, or one the client could not
+  // take as a plain name, is refused even for a packet marked as not available.
+  for (const char* name : {"../geheim.bcf", "sub/p0.bcf", "sub\\p0.bcf", "/etc/passwd", "c:p0.bcf", "..", "."}) {
+    cases.push_back({"[header]\npacket_count=1\n" + Section(0, "c", name, "NO"),
+                     std::string("PARCELO::LoadPacketList: Bad [filename] in config: ") + name});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.config);
     LogCapture::Lines().clear();
     EXPECT_EQ(nullptr, Load(c.config));
-    EXPECT_TRUE(Logged(c.message));
+    EXPECT_TRUE(Logged(c.message)) << c.message;
   }
   LogCapture::Lines().clear();
   EXPECT_EQ(nullptr, PARCELO::LoadPacketList("fehlt.ini"));

@@ -146,18 +146,71 @@ TEST_F(ProgramTest, ACloseFromTheScriptStopsTheMainThreadAndEndsWith0) {
 TEST_F(ProgramTest, AMissingStartPictureEndsTheMainProgramAndClosesOnce) {
   Install(scratch.path(), "[file_ctrl]\n", false);
   ProcessResult run = Run(PARCELO_CLIENT, "");
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 3);
   EXPECT_EQ(LogLines(run), Join({kStartUp, {"MainProgram: FONT MANAGER ready.", "Parcelo Client: Init SCREENPICTURE failed."},
-                                 kEnd, kDisplayGone}));
+                                 kEnd, kDisplayGone,
+                                 {"Parcelo Client: start failed: cannot load the start picture gfx\\korvane.gro"}}));
 }
 
 TEST_F(ProgramTest, AMissingFontIsLoggedAndEndsTheMainProgram) {
   Install(scratch.path(), "[file_ctrl]\n");
   std::filesystem::remove(scratch / "font/font_12.bcf");
   ProcessResult run = Run(PARCELO_CLIENT, "");
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 3);
   EXPECT_EQ(LogLines(run), Join({kStartUp, {"GLOBAL_CONTROL_BASE::InitFontCtrl: Cannot alloc font list."}, kEnd,
-                                 kDisplayGone}));
+                                 kDisplayGone,
+                                 {"Parcelo Client: start failed: cannot load the font font\\font_12.bcf with font\\font_12.txt"}}));
+}
+
+TEST_F(ProgramTest, AFailedStartEndsWithStatus3AndOneLineNamingItsCause) {
+  // Without ENGINE_LOG, as a user runs the programs: standard error holds only the cause.
+  const std::string ini = "[file_ctrl]\nmedia_search=OFF\n[connect_data]\n";
+  const struct {
+    const char* what;
+    const char* program;
+    std::string ini;             // empty: no parcelo.ini
+    const char* removed;         // a file of the installation taken away, or ""
+    bool picture;
+    std::string line;
+  } cases[] = {
+      {"no parcelo.ini", PARCELO_CLIENT, "", "", true,
+       "Parcelo Client: start failed: cannot read the server address from parcelo.ini: the file is missing or unreadable"},
+      {"bad port", PARCELO_CLIENT, ini + "port=70000\naddress=127.0.0.1\nkey=k\nhost=h\n", "", true,
+       "Parcelo Client: start failed: cannot read the server address from parcelo.ini: bad port"},
+      {"bad address", PARCELO_CLIENT, ini + "port=7071\naddress=1.2.3\nkey=k\nhost=h\n", "", true,
+       "Parcelo Client: start failed: cannot read the server address from parcelo.ini: bad address"},
+      {"no key", PARCELO_CLIENT, ini + "port=7071\naddress=127.0.0.1\nhost=h\n", "", true,
+       "Parcelo Client: start failed: cannot read the server address from parcelo.ini: [connect_data] key is missing"},
+      {"no version header", PARCELO_CLIENT, kNoServerIni, "version.hdr", true,
+       "Parcelo Client: start failed: cannot load the version header version.hdr"},
+      {"no text library", PARCELO_CLIENT, kNoServerIni, "parcelo.txt", true,
+       "Parcelo Client: start failed: cannot load the text library parcelo.txt"},
+      {"no font", PARCELO_CLIENT, kNoServerIni, "font/font_12.txt", true,
+       "Parcelo Client: start failed: cannot load the font font\\font_12.bcf with font\\font_12.txt"},
+      {"no start picture", PARCELO_CLIENT, kNoServerIni, "", false,
+       "Parcelo Client: start failed: cannot load the start picture gfx\\korvane.gro"},
+      {"chat client without a window", ZORBELIX_CLIENT, kNoServerIni, "", true,
+       "Zorbelix Client: start failed: cannot open the window"},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path folder = scratch.path() / ("case" + std::to_string(number++));
+    Install(folder, c.ini, c.picture);
+    if (c.ini.empty()) std::filesystem::remove(folder / "parcelo.ini");
+    if (*c.removed) std::filesystem::remove(folder / c.removed);
+    // The chat client's window cannot open on an input script it cannot read.
+    const std::string script = std::string(c.program) == ZORBELIX_CLIENT ? "wait forever\n" : "";
+    std::ofstream(folder / "script.txt") << script;
+    const ProcessResult run = RunProcess(
+        Quote(c.program), folder,
+        {{"ENGINE_VIDEO", "headless"}, {"ENGINE_LOG", ""}, {"ENGINE_INPUT", (folder / "script.txt").string()}}, 30);
+    EXPECT_EQ(3, run.exitCode);
+    // A script that cannot be read is named by its own line before.
+    ASSERT_EQ(script.empty() ? 1u : 2u, run.lines.size());
+    EXPECT_EQ(c.line, run.lines.back());
+    EXPECT_FALSE(std::filesystem::exists(folder / "LOGFILE.TXT"));
+  }
 }
 
 TEST_F(ProgramTest, CancelInTheMediaBoxEndsWithoutAWindow) {
@@ -302,7 +355,8 @@ TEST_F(ProgramTest, TheChatClientEndsWithoutItsSoundLibrary) {
 TEST_F(ProgramTest, ABrokenInputScriptFailsTheWindowStartUp) {
   Install(scratch.path());
   ProcessResult run = Run(PARCELO_CLIENT, "wait forever\n");
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_EQ(Count(run, "Parcelo Client: start failed: cannot open the window"), 1u);
   EXPECT_EQ(Count(run, "ENGINE_INPUT: "), 1u);
   EXPECT_EQ(Count(run, "MAIN: Windows init failed."), 1u);
   EXPECT_EQ(Count(run, "MAIN: MainThread runnning."), 0u);

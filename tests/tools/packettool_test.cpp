@@ -121,7 +121,7 @@ TEST_F(PacketTool, PrintsTheFileListInTheConsoleFormat) {
   ASSERT_EQ(0, print.status) << print.err;
   // CRC-32 of "abc" is 0xCA6598D0, printed as a signed number.
   EXPECT_EQ("\nMax: 2"
-            "\n#01: 'abc.txt     ', size:         3, crc:-899311408"
+            "\n#01: 'abc.txt',      size:         3, crc:-899311408"
             "\n#02: 'a_much_longer_name.dat', size:         0, crc:         0"
             "\n\n",
             print.out);
@@ -155,6 +155,8 @@ TEST_F(PacketTool, BuildRefusesNamesItCannotInstall) {
       {"backslash parent", {"-C", src, "build", out, "gfx\\..\\a.txt"}, "the name holds a \"..\" component"},
       {"drive letter", {"-C", src, "build", out, "C:a.txt"}, "the name holds a drive letter or a colon"},
       {"folder", {"-C", src, "build", out, "gfx/"}, "the name ends in a separator and names a folder"},
+      {"staging folder", {"-C", src, "build", out, "parcelo.stg/a.txt"}, "leads into the update client's own folder"},
+      {"download folder", {"-C", src, "build", out, "Parcelo.DL\\a.txt"}, "leads into the update client's own folder"},
       {"twice", {"-C", src, "build", out, "a.txt", "gfx/b.txt", "a.txt"}, "the file 'a.txt' is named twice"},
       {"missing", {"-C", src, "build", out, "a.txt", "missing.txt"}, "cannot add missing.txt to the file list"},
       {"64 characters", {"-C", src, "build", out, longName}, "FListe::AddFile: File name too long."},
@@ -256,7 +258,7 @@ TEST_F(PacketTool, ConfigForThePacketServer) {
   const ToolResult config =
       Run(PACKET_TOOL, {"config", Path("server/packets.ini"), "--comment", "Neue Figuren", "--date", "01.02.2024",
                         Path("server/update_000.bcf"), "--date", "03.04.2024", Path("server/update_001.bcf"),
-                        "--unavailable", "--comment", "Zur\xFC" "ckgezogen", "--date", "05.06.2024", "gone.bcf"});
+                        "--unavailable", "--comment", "Zur\xC3\xBC" "ckgezogen", "--date", "05.06.2024", "gone.bcf"});
   ASSERT_EQ(0, config.status) << config.err;
   EXPECT_EQ("config " + Path("server/packets.ini") + ": 3 packets\n", config.out);
   EXPECT_EQ("; Packet list of the packet server; packet n updates an installation at patch level n.\n"
@@ -315,6 +317,10 @@ TEST_F(PacketTool, ConfigRefusesWhatTheServerCannotUse) {
       {"file name of 33", {"config", Path("c.ini"), Path(longName)}, 1, "is longer than 31 characters"},
       {"same name twice", {"config", Path("c.ini"), Path("p.bcf"), Path("other/p.bcf")}, 1,
        "the packet file name 'p.bcf' of " },
+      {"colon in the name", {"config", Path("c.ini"), "--unavailable", "C:p.bcf"}, 1,
+       "the name holds a drive letter or a colon"},
+      {"parent as the name", {"config", Path("c.ini"), "--unavailable", ".."}, 1, "the name holds a \"..\" component"},
+      {"control character", {"config", Path("c.ini"), "--unavailable", "p\t.bcf"}, 1, "control character"},
       {"option without a packet", {"config", Path("c.ini"), Path("p.bcf"), "--comment", "x"}, 2, "usage:"},
       {"unknown option", {"config", Path("c.ini"), "--size", Path("p.bcf")}, 2, "usage:"},
   };

@@ -10,10 +10,10 @@
 #include "engine/common/src/file/filehelp.h"
 #include "engine/extended/src/fcf_tcf.h"
 #include "engine/extended/src/fcf_write.h"
-#include "engine/platform/plat_charset.h"
 #include "tools/bcftool/commands.h"
 #include "tools/support/tool_args.h"
 #include "tools/support/tool_env.h"
+#include "tools/support/tool_text.h"
 
 namespace {
 
@@ -21,21 +21,15 @@ namespace {
 // without a Windows-1252 form, a malformed sequence, or a '#' or '}' that a token cannot hold.
 bool ToCp1252(const std::string& line, int lineNumber, std::string* out) {
   const std::string where = "line " + std::to_string(lineNumber) + ": ";
-  size_t at = 0;
-  while (at < line.size()) {
-    uint8_t code = 0;
-    const size_t used = PLAT_Utf8ToCp1252Char(line.data() + at, line.size() - at, &code);
-    const bool literalQuestionMark = used == 1 && line[at] == '?';
-    if (code == '?' && !literalQuestionMark) {
-      ToolEnv_Fail(where + "the character \"" + line.substr(at, used) + "\" has no Windows-1252 form");
-      return false;
-    }
-    if (code == '#' || code == '}') {
-      ToolEnv_Fail(where + "a text cannot hold '" + static_cast<char>(code) + "'");
-      return false;
-    }
-    out->push_back(static_cast<char>(code));
-    at += used;
+  std::string problem;
+  if (!ToolText_ToCp1252(line, out, &problem)) {
+    ToolEnv_Fail(where + problem);
+    return false;
+  }
+  const size_t token = out->find_first_of("#}");
+  if (token != std::string::npos) {
+    ToolEnv_Fail(where + "a text cannot hold '" + (*out)[token] + "'");
+    return false;
   }
   return true;
 }
@@ -102,9 +96,7 @@ int TcfDump(const char* path, const char* indexText) {
     status = 1;
   } else {
     const std::string value(found->value, found->valueLength);
-    std::vector<char> utf8(value.size() * 3 + 1);
-    PLAT_Cp1252ToUtf8(value.c_str(), utf8.data(), utf8.size());
-    std::printf("%s\n", utf8.data());
+    std::printf("%s\n", ToolText_ToUtf8(value).c_str());
   }
   FCF_FreeTokens(tokens);
   BL_DebugFreeMem(text);

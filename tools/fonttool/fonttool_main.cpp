@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "tools/fonttool/cp1252.h"
 #include "tools/fonttool/font_output.h"
 #include "tools/fonttool/font_raster.h"
 #include "tools/support/tool_args.h"
@@ -28,6 +30,28 @@ std::string BaseName(const char* path) {
   return slash ? slash + 1 : path;
 }
 
+// Warns on stderr when the font lacks characters of Windows-1252 (32..255 without DEL): they show the
+// error glyph.
+void WarnOfMissingGlyphs(const FONT_RASTER& raster) {
+  constexpr int kDel = 127;
+  std::vector<bool> present(256, false);
+  for (const FONT_GLYPH& glyph : raster.glyphs) present[glyph.code] = true;
+  int characters = 0;
+  std::string missing;
+  int missingCount = 0;
+  for (int code = 32; code <= 255; ++code) {
+    if (code == kDel || CP1252_ToUnicode(static_cast<uint8_t>(code)) == 0) continue;
+    ++characters;
+    if (present[code]) continue;
+    if (++missingCount <= 8) missing += " " + std::to_string(code);
+  }
+  if (missingCount == 0) return;
+  ToolEnv_Error(("warning: the font has no glyph for " + std::to_string(missingCount) + " of the " +
+                 std::to_string(characters) + " Windows-1252 characters (codes" + missing +
+                 (missingCount > 8 ? " ..." : "") + "); they show the error glyph")
+                    .c_str());
+}
+
 int Build(const char* font, const char* pixelText, const char* bcf, const char* description) {
   char* end = nullptr;
   long pixels = std::strtol(pixelText, &end, 10);
@@ -44,6 +68,7 @@ int Build(const char* font, const char* pixelText, const char* bcf, const char* 
     return ToolEnv_Fail(error);
   }
   std::printf("%s: %zu glyphs and the error glyph, line height %d\n", bcf, raster.glyphs.size(), raster.height);
+  WarnOfMissingGlyphs(raster);
   return 0;
 }
 

@@ -8,10 +8,12 @@
 
 #include "engine/common/src/file/filehelp.h"
 #include "engine/common/src/misc/dt.h"
+#include "parcelo_client/client/src/packet_names.h"
 #include "tools/packettool/commands.h"
 #include "tools/packettool/packet_open.h"
 #include "tools/support/tool_args.h"
 #include "tools/support/tool_env.h"
+#include "tools/support/tool_text.h"
 
 namespace {
 
@@ -77,35 +79,50 @@ bool ParseLines(int argCount, char** args, std::vector<PacketLine>* lines) {
   return !lines->empty() && !hasComment && !hasDate && next.available;
 }
 
-// Checks that a text fits its field and its line; false (reported) otherwise.
-bool CheckText(const PacketLine& line, const char* what, const std::string& text, size_t maxLength) {
-  if (text.size() > maxLength) {
-    ToolEnv_Fail(std::string("the ") + what + " '" + text + "' of " + line.path + " is longer than " +
-         std::to_string(maxLength) + " characters");
+// Converts a text of the command line (UTF-8) to Windows-1252 in place and checks that it fits its
+// field, counted in characters, and its line; false (reported) otherwise.
+bool CheckText(const PacketLine& line, const char* what, std::string* text, size_t maxLength) {
+  std::string converted, problem;
+  if (!ToolText_ToCp1252(*text, &converted, &problem)) {
+    ToolEnv_Fail(std::string("the ") + what + " of " + line.path + " cannot be written: " + problem);
     return false;
   }
-  if (text.find_first_of("\r\n") != std::string::npos) {
+  if (converted.size() > maxLength) {
+    ToolEnv_Fail(std::string("the ") + what + " '" + *text + "' of " + line.path + " is longer than " +
+                 std::to_string(maxLength) + " characters");
+    return false;
+  }
+  if (converted.find_first_of("\r\n") != std::string::npos) {
     ToolEnv_Fail(std::string("the ") + what + " of " + line.path + " holds a line break");
     return false;
   }
+  *text = converted;
   return true;
 }
 
-// Checks the packet lines: texts that fit, file names the server can tell apart, and every
-// available packet readable as a packet; false (reported) otherwise.
-bool CheckLines(const std::vector<PacketLine>& lines) {
-  if (lines.size() > static_cast<size_t>(kMaxPackets)) {
+// Checks the packet lines: texts that fit (converted to Windows-1252), file names the server can tell
+// apart, and every available packet readable as a packet; false (reported) otherwise.
+bool CheckLines(std::vector<PacketLine>* lines) {
+  if (lines->size() > static_cast<size_t>(kMaxPackets)) {
     ToolEnv_Fail("a packet list holds at most " + std::to_string(kMaxPackets) + " packets");
     return false;
   }
   std::set<std::string> names;
-  for (const PacketLine& line : lines) {
-    if (!CheckText(line, "file name", line.fileName, kMaxFileName) ||
-        !CheckText(line, "comment", line.comment, kMaxComment) || !CheckText(line, "date", line.date, kMaxDate)) {
+  for (PacketLine& line : *lines) {
+    if (line.fileName.size() > kMaxFileName) {
+      ToolEnv_Fail("the file name '" + line.fileName + "' of " + line.path + " is longer than " +
+                   std::to_string(kMaxFileName) + " characters");
       return false;
     }
-    if (line.fileName.empty() || !names.insert(line.fileName).second) {
-      ToolEnv_Fail("the packet file name '" + line.fileName + "' of " + line.path + " is empty or given twice");
+    if (!CheckText(line, "comment", &line.comment, kMaxComment) || !CheckText(line, "date", &line.date, kMaxDate)) {
+      return false;
+    }
+    if (const char* problem = PACKETNAME_PacketFileProblem(line.fileName.c_str())) {
+      ToolEnv_Fail("the packet file name '" + line.fileName + "' of " + line.path + " cannot be served: " + problem);
+      return false;
+    }
+    if (!names.insert(line.fileName).second) {
+      ToolEnv_Fail("the packet file name '" + line.fileName + "' of " + line.path + " is given twice");
       return false;
     }
     OpenPacket packet;
@@ -137,7 +154,7 @@ int PacketConfig(const char* output, int argCount, char** args) {
   for (const PacketLine& line : lines) {
     if (!ToolArgs_Distinct(output, line.path.c_str())) return 1;
   }
-  if (!CheckLines(lines)) return 1;
+  if (!CheckLines(&lines)) return 1;
   const std::string text = ConfigText(lines);
   if (FILE_Save(output, text.data(), static_cast<int32_t>(text.size())) < 0) {
     return ToolEnv_Fail(std::string("cannot write ") + output);

@@ -11,6 +11,7 @@
 #include "engine/modules/src/standard/version.h"
 #include "tools/support/tool_args.h"
 #include "tools/support/tool_env.h"
+#include "tools/support/tool_text.h"
 #include "tools/support/tool_main.h"
 
 namespace {
@@ -49,11 +50,15 @@ int16_t IndexOf(const char* word, const char* (*nameOf)(int16_t)) {
 
 int Write(char** args) {
   VERSION version{};
-  if (std::strlen(args[1]) > 32 || std::strlen(args[2]) > 16) {
+  std::string name, title, problem;
+  if (!ToolText_ToCp1252(args[1], &name, &problem) || !ToolText_ToCp1252(args[2], &title, &problem)) {
+    return ToolEnv_Fail("cannot write the name or title: " + problem);
+  }
+  if (name.size() > 32 || title.size() > 16) {
     return ToolEnv_Fail("the name has at most 32 characters, the title at most 16");
   }
-  std::strcpy(version.name, args[1]);
-  std::strcpy(version.title, args[2]);
+  std::strcpy(version.name, name.c_str());
+  std::strcpy(version.title, title.c_str());
   version.type = IndexOf(args[4], VERSION_TypeName);
   version.language = IndexOf(args[6], VERSION_LanguageName);
   if (!ParseShort(args[3], &version.version) || !ParseShort(args[5], &version.patchLevel) || version.type < 0 ||
@@ -73,7 +78,7 @@ int Print(const char* file) {
   if (VERSION_Load(&version, file) != 0) return ToolEnv_Fail(std::string("cannot read the version header ") + file);
   char text[200];
   VERSION_Text(&version, text, sizeof text);
-  std::fputs(text, stdout);
+  std::fputs(ToolText_ToUtf8(text).c_str(), stdout);
   return 0;
 }
 

@@ -30,11 +30,19 @@ struct MAIN_VALUES {
   int32_t (*mainProgram)(THREAD* thread);
 };
 
+// Exit status of a program whose start-up failed.
+constexpr int MAIN_EXIT_START_FAILED = 3;
+
 // The whole program: start-up, message loop and shutdown. Returns the process exit code when the
-// start-up fails; otherwise the process ends in the shutdown of a window close.
+// start-up fails (MAIN_EXIT_START_FAILED, or 0 when the user gave up the CD search); otherwise the
+// process ends in the shutdown of a window close.
 int MAIN_Run(const MAIN_VALUES* values);
 // The global control object, or null before the start-up made it.
 GLOBAL_CONTROL_BASE* MAIN_Control();
+// Records why the start-up failed, in a few words naming the cause ("cannot load version.hdr"); the
+// first cause counts. The program then ends with MAIN_EXIT_START_FAILED after writing
+// "<title>: start failed: <cause>" as one line on standard error. Any thread.
+void MAIN_StartFailed(const char* cause);
 // Sets the process exit code (programs with exitCodeFromProgram).
 void MAIN_SetExitCode(int32_t code);
 // 5 for a 5-5-5 display, 6 for 5-6-5 (probed at start-up with probePixelCode), else 0.

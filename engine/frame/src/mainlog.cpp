@@ -6,6 +6,7 @@
 
 #include "engine/common/src/base/log.h"
 #include "engine/frame/src/mainstate.h"
+#include "engine/platform/plat_charset.h"
 
 namespace {
 
@@ -17,8 +18,21 @@ const char* Diagnosis() {
   return target && *target ? target : nullptr;
 }
 
+// Writes a line to standard error in UTF-8, as terminals and files for people expect.
 int16_t ToStderr(const char* text) {
-  std::fprintf(stderr, "%s\n", text);
+  constexpr size_t kPiece = 128;
+  char piece[kPiece + 1];
+  char converted[kPiece * 3 + 1];
+  for (size_t length = std::strlen(text); length > 0;) {
+    const size_t take = length < kPiece ? length : kPiece;
+    std::memcpy(piece, text, take);
+    piece[take] = '\0';
+    PLAT_Cp1252ToUtf8(piece, converted, sizeof converted);
+    std::fputs(converted, stderr);
+    text += take;
+    length -= take;
+  }
+  std::fputc('\n', stderr);
   return 0;
 }
 
@@ -38,5 +52,9 @@ LOG* MAIN_CreateLog() {
     if (log) LOG_SetCallback(log, ToStderr);
     return log;
   }
-  return LOG_Create(kLogFlags | LOG_FLAG_NOTIME | LOG_FLAG_CRLF, LOG_OUT_FILE, target);
+  // A diagnosis log that cannot be written must not stop the program.
+  LOG* log = LOG_Create(kLogFlags | LOG_FLAG_NOTIME | LOG_FLAG_CRLF | LOG_FLAG_UTF8, LOG_OUT_FILE, target);
+  if (log) return log;
+  std::fprintf(stderr, "ENGINE_LOG: cannot write the log file %s; the program runs without its log\n", target);
+  return LOG_CreateDiagnosis(kLogFlags, LOG_OUT_FILE, target);
 }

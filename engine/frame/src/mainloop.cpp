@@ -55,7 +55,9 @@ bool QueueInput(uint32_t message, uintptr_t wparam, intptr_t lparam) {
   return true;
 }
 
-int ProcessExitCode() { return MAIN_State.values->exitCodeFromProgram ? MAIN_State.exitCode.load() : 0; }
+int ProcessExitCode() {
+  return MAIN_StartFailureStatus(MAIN_State.values->exitCodeFromProgram ? MAIN_State.exitCode.load() : 0);
+}
 
 [[noreturn]] void ExitSequence(PLAT_Window* window) {
   GLOBAL_CONTROL_BASE* control = MAIN_State.control;
@@ -153,17 +155,17 @@ int MAIN_Run(const MAIN_VALUES* values) {
   MAIN_State.values = values;
   MAIN_State.inputSuspended = 1;
   MAIN_LogSwitches();
-  if (MAIN_PrimaryInit() != 0) return 0;
+  if (MAIN_PrimaryInit() != 0) return MAIN_StartFailureStatus(0);
   Info("MAIN: Primary init done.");
   if (MAIN_WindowsInit(values->title) != 0) {
     Info("MAIN: Windows init failed.");
     MAIN_Shutdown();
     if (MAIN_State.window) PLAT_WindowDestroy(MAIN_State.window);
     PLAT_VideoStop();
-    return 0;
+    return MAIN_StartFailureStatus(0);
   }
   Info("MAIN: Windows init done.");
-  if (MAIN_SecondaryInit() != 0) return 0;
+  if (MAIN_SecondaryInit() != 0) return MAIN_StartFailureStatus(0);
   Info("MAIN: Secondary init done.");
   BESIG_Post(MAIN_State.mainThread->signals, SIG_GO, 1);
   MAIN_State.mainThreadRunning = 1;

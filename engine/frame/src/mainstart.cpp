@@ -47,20 +47,26 @@ int16_t LocateMedia(FILECTRL* files) {
 
 uint32_t MainThread(void* parameter);
 
+// Records the cause of a failed start-up stage; -1.
+int16_t StartFailed(const char* cause) {
+  MAIN_StartFailed(cause);
+  return -1;
+}
+
 }  // namespace
 
 int16_t MAIN_PrimaryInit() {
   const MAIN_VALUES* values = MAIN_State.values;
   BL_SetMemMode(values->memoryMode);
-  if (BL_InitMemSystem(nullptr, values->memoryBlocks) != 0) return -1;
+  if (BL_InitMemSystem(nullptr, values->memoryBlocks) != 0) return StartFailed("cannot start the memory manager");
   if (InitBL() != 0) {
     BL_FreeMemSystem(nullptr);
-    return -1;
+    return StartFailed("cannot start the file layer");
   }
   auto* control = BL_NEW GLOBAL_CONTROL_BASE();
   if (!control) {
     ReleaseMemory();
-    return -1;
+    return StartFailed("out of memory");
   }
   MAIN_State.control = control;
   control->log = MAIN_CreateLog();
@@ -68,7 +74,7 @@ int16_t MAIN_PrimaryInit() {
     delete control;
     MAIN_State.control = nullptr;
     ReleaseMemory();
-    return -1;
+    return StartFailed("cannot create the log");
   }
   LOG_SetDefault(control->log);
   Info(values->title);
@@ -80,22 +86,24 @@ int16_t MAIN_PrimaryInit() {
     delete control;
     MAIN_State.control = nullptr;
     ReleaseMemory();
-    return -1;
+    return StartFailed("cannot make the input queue");
   }
   MAIN_VersionText(MAIN_State.versionText, sizeof MAIN_State.versionText);
   Info(MAIN_State.versionText);
-  if (control->InitFileCtrl(kConfigFile, values->fileTable, values->highestIndex) != 0) return -1;
+  if (control->InitFileCtrl(kConfigFile, values->fileTable, values->highestIndex) != 0) {
+    return StartFailed("cannot set up the file control");
+  }
   return LocateMedia(control->fileCtrl);
 }
 
 int16_t MAIN_WindowsInit(const char* title) {
   const MAIN_VALUES* values = MAIN_State.values;
   PLAT_Window* window = PLAT_WindowCreate(title, MainWndProc, values->width, values->height);
-  if (!window) return -1;
+  if (!window) return StartFailed("cannot open the window");
   MAIN_State.window = window;
   PLAT_WindowShow(window);
   GFXSYS* display = GFXSYS_Init(window, values->width, values->height, 16, GFXSYS_DOUBLEBUFFER, 0, 0, 0);
-  if (!display) return -1;
+  if (!display) return StartFailed("cannot open the display");
   MAIN_State.control->display = display;
   if (values->probePixelCode) MAIN_State.pixelCode = GFX_PixelFormat.green.mask == 0x03E0 ? 5 : 6;
   return 0;
@@ -135,6 +143,7 @@ int16_t MAIN_SecondaryInit() {
     }
   }
   if (failed) {
+    MAIN_StartFailed("cannot start the main thread");
     MAIN_StopMainThread();
     return -1;
   }
@@ -152,7 +161,7 @@ uint32_t MainThread(void* parameter) {
   while (!((flags = BESIG_Take(thread->signals, 2)) & (SIG_GO | SIG_TERMINATE))) TIMING_Sleep(100);
   if (flags & SIG_GO) {
     Info("MAIN: MainThread runnning.");
-    MAIN_State.values->mainProgram(thread);
+    if (MAIN_State.values->mainProgram(thread) != 0) MAIN_StartFailed("the main program could not start");
     Info("MainThread exiting...");
   }
   THREAD_Exit(thread, 0);

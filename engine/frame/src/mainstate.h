@@ -24,6 +24,8 @@ struct MAIN_STATE {
   std::atomic<int32_t> exitCode{0};
   int16_t pixelCode = 0;
   char versionText[160] = {};
+  std::atomic<bool> startFailed{false};    // startFailure holds the cause
+  char startFailure[200] = {};
 };
 
 extern MAIN_STATE MAIN_State;
@@ -38,6 +40,9 @@ int16_t MAIN_StopMainThread();
 // Releases the engine: file control, input queue, leak report, log, global control, memory.
 // 0, -2 when closing the log fails, -1 when releasing the memory system fails.
 int16_t MAIN_Shutdown();
+// The process exit status of a failed start: MAIN_EXIT_START_FAILED with its cause written to
+// standard error once, or `otherwise` when no cause was recorded.
+int MAIN_StartFailureStatus(int otherwise);
 // The window procedure.
 intptr_t MainWndProc(PLAT_Window* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 // Turns logging off for the life of the process, unless ENGINE_LOG asks for diagnosis output.

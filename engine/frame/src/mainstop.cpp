@@ -1,4 +1,5 @@
 // The engine's release at the end of the run, and the small services of the start-up frame.
+#include <atomic>
 #include <cstdio>
 
 #include "engine/base/src/bfile.h"
@@ -43,6 +44,23 @@ int16_t MAIN_Shutdown() {
   FreeBL(nullptr);
   if (BL_FreeMemSystem(nullptr) != 0) result = -1;
   return result;
+}
+
+void MAIN_StartFailed(const char* cause) {
+  static std::atomic_flag taken = ATOMIC_FLAG_INIT;
+  if (taken.test_and_set()) return;
+  std::snprintf(MAIN_State.startFailure, sizeof MAIN_State.startFailure, "%s", cause);
+  MAIN_State.startFailed.store(true);
+}
+
+int MAIN_StartFailureStatus(int otherwise) {
+  static std::atomic_flag reported = ATOMIC_FLAG_INIT;
+  if (!MAIN_State.startFailed.load()) return otherwise;
+  if (!reported.test_and_set()) {
+    std::fprintf(stderr, "%s: start failed: %s\n", MAIN_State.values->title, MAIN_State.startFailure);
+    std::fflush(stderr);
+  }
+  return MAIN_EXIT_START_FAILED;
 }
 
 GLOBAL_CONTROL_BASE* MAIN_Control() { return MAIN_State.control; }

@@ -115,6 +115,10 @@ int16_t KRNL_LogClientOff(NET_DRIVER* driver, NET_ENVELOPE* envelope) {
     // The reader takes STOP between envelopes. Waiting for that here would hold the main thread
     // until the (now quiet) client closes its connection, so the reader pauses on its own time.
     NETDRV_PostToThread(user->reader, SIG_STOP);
+    if (user->reader) {
+      MUTX_GUARD readerGuard(user->reader->mutex);
+      user->reader->loggedOff = true;
+    }
     LogClientOff(driver, user, driver->config.logoffCheckDelay);
     user->flags &= ~NET_USR_LOGGEDON;
   }

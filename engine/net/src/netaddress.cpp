@@ -51,22 +51,35 @@ bool ParseAddress(const char* text, NET_IPADDRESS* address) {
 }  // namespace
 
 int16_t NET_ADDRESS::InitFromConfigFile(const char* fileName) {
+  problem_[0] = '\0';
   CFG* config = CFG_Open(fileName);
   if (!config) {
     LOG_Write(nullptr, LOG_ERROR, "NET_ADDRESS::InitFromConfigFile: Cannot open config.");
+    std::snprintf(problem_, sizeof problem_, "the file is missing or unreadable");
     return -1;
   }
+  const char* missing = nullptr;
   const char* port = Get(config, "port");
-  if (!port) return Fail(config, nullptr);
-  if (!ParsePort(port, &port_)) return Fail(config, "NET_ADDRESS::InitFromConfigFile: Bad port.");
-  const char* address = Get(config, "address");
-  if (!address) return Fail(config, nullptr);
-  if (!ParseAddress(address, &address_)) return Fail(config, "NET_ADDRESS::InitFromConfigFile: Bad address.");
-  const char* key = Get(config, "key");
-  if (!key) return Fail(config, nullptr);
-  CopyText(key_, sizeof key_, key);
-  const char* host = Get(config, "host");
-  if (!host) return Fail(config, nullptr);
+  if (!port) missing = "port";
+  if (!missing && !ParsePort(port, &port_)) {
+    std::snprintf(problem_, sizeof problem_, "bad port");
+    return Fail(config, "NET_ADDRESS::InitFromConfigFile: Bad port.");
+  }
+  const char* address = missing ? nullptr : Get(config, "address");
+  if (!missing && !address) missing = "address";
+  if (!missing && !ParseAddress(address, &address_)) {
+    std::snprintf(problem_, sizeof problem_, "bad address");
+    return Fail(config, "NET_ADDRESS::InitFromConfigFile: Bad address.");
+  }
+  const char* key = missing ? nullptr : Get(config, "key");
+  if (!missing && !key) missing = "key";
+  if (!missing) CopyText(key_, sizeof key_, key);
+  const char* host = missing ? nullptr : Get(config, "host");
+  if (!missing && !host) missing = "host";
+  if (missing) {
+    std::snprintf(problem_, sizeof problem_, "[connect_data] %s is missing", missing);
+    return Fail(config, nullptr);
+  }
   CopyText(host_, sizeof host_, host);
   ownId_ = 0;
   CFG_Close(config);

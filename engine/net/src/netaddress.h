@@ -17,6 +17,8 @@ class NET_ADDRESS {
   uint32_t GetOwnId() const { return ownId_; }
   void SetOwnId(uint32_t id) { ownId_ = id; }
   const NET_IPADDRESS& GetAddress() const { return address_; }
+  // Why the last InitFromConfigFile failed, in a few words ("the key port is missing"), or "".
+  const char* Problem() const { return problem_; }
 
  private:
   uint16_t port_ = 0;
@@ -24,4 +26,5 @@ class NET_ADDRESS {
   char host_[64] = {};
   uint32_t ownId_ = 0;
   NET_IPADDRESS address_ = {};
+  char problem_[48] = {};
 };

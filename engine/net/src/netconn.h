@@ -50,6 +50,7 @@ struct CONDATA {
   NET_USER* user;            // the user this thread serves
   NET_CONNECTION* connection;
   uint32_t activity;         // bit 0 set after every envelope moved
+  bool loggedOff;            // reader: its user logged off, so the end of the connection is expected
   PLAT_Event* wake;          // wakes the thread early from an idle wait
   std::atomic<int32_t> finished;  // set by the thread as its very last step
 };

@@ -67,10 +67,20 @@ NET_DRIVER* FailStart(NET_DRIVER* driver) {
 }
 
 LOG* CreateLog(uint32_t outputs, LOG_CALLBACK callback, const char* name) {
-  LOG* log = LOG_Create(0, outputs, name);
+  LOG* log = LOG_CreateDiagnosis(0, outputs, name);
   if (log && callback) LOG_SetCallback(log, callback);
   NETLOG_WriteBanner(log);
   return log;
+}
+
+// Server mode: waits until the server thread listens or has ended; true when it listens.
+bool AwaitListening(NET_DRIVER* driver) {
+  constexpr uint32_t kListenLimitMs = 10000;
+  const uint32_t start = TIMING_Ticks();
+  while (driver->listenPort.load() == 0 && !driver->serverFinished.load() && TIMING_Ticks() - start < kListenLimitMs) {
+    TIMING_Sleep(1);
+  }
+  return driver->listenPort.load() != 0;
 }
 
 int16_t ScheduleServerChecks(NET_DRIVER* driver) {
@@ -139,6 +149,10 @@ NET_DRIVER* NETDRV_Start(NETAPI_BASE* api, const NET_DRIVER_CONFIG* config, uint
   LOG_Write(log, LOG_PLAIN, "Net Driver: Server thread started.");
 
   if (mode == NET_MODE_SERVER) {
+    if (!AwaitListening(driver)) {
+      LOG_Printf(log, LOG_ERROR, "Net Driver: Cannot listen on port >> %d <<.", port);
+      return FailStart(driver);
+    }
     if (ScheduleServerChecks(driver) != 0) return FailStart(driver);
     LOG_Write(log, LOG_PLAIN, "Net Driver: Callbacks started.");
     LOG_Write(log, LOG_PLAIN, "Net Driver: Driver functions installed.");

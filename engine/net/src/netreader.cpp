@@ -29,6 +29,12 @@ void Deliver(NET_DRIVER* driver, CONDATA* record, NET_ENVELOPE* envelope) {
   BESIG_Post(record->thread.signals, NET_SIG_RECEIVED, 2);
 }
 
+// True when the record's user has logged off.
+bool LoggedOff(CONDATA* record) {
+  MUTX_GUARD guard(record->mutex);
+  return record->loggedOff;
+}
+
 // Receives and handles one envelope; gives up when the connection has failed.
 NET_STEP ReceiveOne(NET_DRIVER* driver, CONDATA* record) {
   NET_BYTESOURCE source = NET_InboxSource(record->inbox);
@@ -38,10 +44,16 @@ NET_STEP ReceiveOne(NET_DRIVER* driver, CONDATA* record) {
     Deliver(driver, record, envelope);
     return NET_STEP_MOVED;
   }
-  LOG_Write(driver->netLog, LOG_WARNING, verdict.text);
+  const bool closedAfterLogOff = envelope && envelope->status == NET_RECV_CLOSED && LoggedOff(record);
   NET_FreeEnvelope(envelope);
-  if (verdict.action == NET_READER_SKIP) return NET_STEP_MOVED;
-  LOG_Write(driver->netLog, LOG_INFO, "Reader thread: detected problems with client connection.");
+  if (closedAfterLogOff) {
+    // A client that has logged off closes its connection: no problem.
+    LOG_Write(driver->netLog, LOG_INFO, "Reader thread: connection closed after the log-off.");
+  } else {
+    LOG_Write(driver->netLog, LOG_WARNING, verdict.text);
+    if (verdict.action == NET_READER_SKIP) return NET_STEP_MOVED;
+    LOG_Write(driver->netLog, LOG_INFO, "Reader thread: detected problems with client connection.");
+  }
   BESIG_Post(record->thread.signals, NET_SIG_FAILED, 2);
   return NET_STEP_GIVE_UP;
 }

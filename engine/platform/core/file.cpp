@@ -86,4 +86,14 @@ int PLAT_FileRename(const char* from, const char* to) {
   return std::rename(mappedFrom, mappedTo) == 0 ? 0 : Fail();
 }
 
+int PLAT_PathSync(const char* path) {
+  char mapped[4096];
+  if (!path || !Map(path, mapped, sizeof mapped)) return -1;
+  const int fd = open(mapped, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail();
+  const int result = fsync(fd) == 0 ? 0 : Fail();
+  close(fd);
+  return result;
+}
+
 int PLAT_LastError() { return t_lastError; }

@@ -14,6 +14,7 @@
 #include "engine/platform/plat_window.h"
 #include "engine/platform/sdl/sdl_keys.h"
 #include "engine/platform/video/backend.h"
+#include "engine/platform/video/fit.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ int32_t g_width = 0;
 int32_t g_height = 0;
 uint32_t g_shownCount = 0;  // present count of the picture on screen
 bool g_redraw = false;      // the window needs the picture again (exposed, resized)
+VIDEO_Fit g_fit{};          // where the picture was shown last
 VIDEO_Pixels g_pixels;
 
 bool FullScreenWanted() {
@@ -55,13 +57,23 @@ void CloseWindow() {
 
 int OpenWindow(const char* title, int32_t width, int32_t height) {
   uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
-  if (FullScreenWanted()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  g_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, windowWidth = width, windowHeight = height;
+  SDL_DisplayMode desktop{};
+  if (FullScreenWanted()) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made as large as the desktop from the start: without a window manager to carry out the full
+    // screen, the window keeps the size it was made with.
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+      x = y = 0;
+      windowWidth = desktop.w;
+      windowHeight = desktop.h;
+    }
+  }
+  g_window = SDL_CreateWindow(title, x, y, windowWidth, windowHeight, flags);
   // The software renderer: the picture is small, and a GL driver would allocate through the
   // programs' global allocator and keep its blocks past the end of the engine's memory.
   if (g_window) g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
   if (g_renderer) {
-    SDL_RenderSetLogicalSize(g_renderer, width, height);  // scales with the aspect kept
     uint32_t format = PLAT_DisplayPixelFormat().greenMask == 0x03E0 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
     g_texture = SDL_CreateTexture(g_renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
   }
@@ -96,17 +108,20 @@ void ShowPicture() {
   }
   SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
   SDL_RenderClear(g_renderer);
-  if (count > 0) SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);
+  // Scaled to the size the window really has now, which follows every change of it.
+  int areaWidth = 0, areaHeight = 0;
+  SDL_GetRendererOutputSize(g_renderer, &areaWidth, &areaHeight);
+  g_fit = VIDEO_FitPicture(g_width, g_height, areaWidth, areaHeight);
+  const SDL_Rect place = {g_fit.x, g_fit.y, g_fit.width, g_fit.height};
+  if (count > 0) SDL_RenderCopy(g_renderer, g_texture, nullptr, &place);
   SDL_RenderPresent(g_renderer);
   g_shownCount = count;
   g_redraw = false;
 }
 
-// Program pixel of a window position; SDL reports mouse positions in the logical picture size
-// already, so only the bars beside a scaled picture need clamping.
+// Program pixel of a window position, through the picture's place shown last.
 intptr_t MousePos(int32_t x, int32_t y) {
-  x = x < 0 ? 0 : x >= g_width ? g_width - 1 : x;
-  y = y < 0 ? 0 : y >= g_height ? g_height - 1 : y;
+  VIDEO_AreaToPicture(g_fit, g_width, g_height, &x, &y);
   return PLAT_MakeMousePos(x, y);
 }
 

@@ -21,10 +21,15 @@
 #include "engine/gfx/src/txt/korfont.h"
 #include "engine/gfx/src/txt/strfmt.h"
 #include "engine/net/src/krnl_client.h"
+#include "engine/net/src/netdrv.h"
 #include "engine/net/src/netflow.h"
 #include "engine/platform/plat_messages.h"
 #include "parcelo_client/client/src/client_netapi.h"
 #include "parcelo_client/client/src/client_texts.h"
+#include "parcelo_client/client/src/download_folder.h"
+#include "parcelo_client/client/src/install_journal.h"
+#include "parcelo_client/client/src/packet_install.h"
+#include "parcelo_client/client/src/packet_names.h"
 #include "parcelo_client/client/src/parcelo.h"
 
 namespace {
@@ -45,6 +50,13 @@ constexpr uint8_t kFrameRgb[3] = {247, 203, 82};
 
 void Info(const char* text) { LOG_Write(nullptr, LOG_INFO, text); }
 
+// Logs `text` and records `cause` as the reason the start failed; -1.
+int16_t StartFailed(const char* text, const char* cause) {
+  Info(text);
+  MAIN_StartFailed(cause);
+  return -1;
+}
+
 // The display's pixel value of a colour.
 uint16_t Pixel(const uint8_t rgb[3]) {
   const uint16_t pixel = GFX_PaletteTo565(rgb[0], rgb[1], rgb[2]);
@@ -60,6 +72,20 @@ void OnClientInput(void* data) {
   }
 }
 
+// The update client's message loop: its defaults with the server's port from "parcelo.ini", so that
+// the network log names the port the client connects to.
+class CLIENT_FLOW : public NETFLOW {
+ public:
+  CLIENT_FLOW(THREAD* mainThread, uint16_t port) : NETFLOW(mainThread, &NETFLOW_DEFAULTS_UPDATE), port_(port) {}
+  void GetClientDefaults(NETFLOW_SETTINGS* settings) override {
+    NETFLOW::GetClientDefaults(settings);
+    settings->port = port_;
+  }
+
+ private:
+  uint16_t port_;
+};
+
 }  // namespace
 
 CLIENT::CLIENT(GLOBAL_CONTROL_BASE* control, const CLIENT_SERVICES* services)
@@ -71,31 +97,29 @@ CLIENT::~CLIENT() { Shutdown(); }
 
 int16_t CLIENT::Init(THREAD* mainThread) {
   Info("Parcelo Client: Initializing...");
+  // An installation a kill interrupted is put back before anything of the installation is read.
+  stagingKept_ = RecoverInstallation() != 0;
   int32_t size = 0;
   auto* header = static_cast<uint8_t*>(FILE_Load(kVersionFile, nullptr, 0, &size));
   const bool versionRead = header && VERSION_Parse(&version_, header, static_cast<uint32_t>(size)) == 0;
   if (versionRead) std::memcpy(versionHeader_, header, sizeof versionHeader_);
   if (header) BL_DebugFreeMem(header);
   if (!versionRead) {
-    Info("Parcelo Client: Cannot load version info.");
-    return -1;
+    return StartFailed("Parcelo Client: Cannot load version info.", "cannot load the version header version.hdr");
   }
   if (address_.InitFromConfigFile(kConfigFile) != 0) {
-    Info("Parcelo Client: Cannot set default address.");
-    return -1;
+    char cause[128];
+    std::snprintf(cause, sizeof cause, "cannot read the server address from parcelo.ini: %s", address_.Problem());
+    return StartFailed("Parcelo Client: Cannot set default address.", cause);
   }
   connectTo_ = address_.GetAddress();
   if (InitMessageBox() != 0) return -1;
   received_ = BL_NEW PTRARY(CLIENT_MAX_PACKETS, PTRARY_OWNS_ITEMS);
   if (!received_ || received_->Size() != CLIENT_MAX_PACKETS) {
-    Info("Parcelo Client: Alloc PACKETLIST failed.");
-    return -1;
+    return StartFailed("Parcelo Client: Alloc PACKETLIST failed.", "out of memory");
   }
   packets_ = BL_NEW PARCELO();
-  if (!packets_) {
-    Info("Parcelo Client: Alloc PARCELO failed.");
-    return -1;
-  }
+  if (!packets_) return StartFailed("Parcelo Client: Alloc PARCELO failed.", "out of memory");
   if (InitNetwork(mainThread) != 0) return -1;
   ShowLine("Parcelo Client");
   char text[160];
@@ -106,47 +130,32 @@ int16_t CLIENT::Init(THREAD* mainThread) {
 
 int16_t CLIENT::InitMessageBox() {
   style_ = BL_NEW STRFMT();
-  if (!style_) {
-    Info("Parcelo Client: Init STRFMT failed.");
-    return -1;
-  }
+  if (!style_) return StartFailed("Parcelo Client: Init STRFMT failed.", "out of memory");
   style_->SetFont(services_.font);
   surface_ = static_cast<GFXOBJ16*>(BL_GETMEM(sizeof(GFXOBJ16)));
-  if (!surface_) {
-    Info("Parcelo Client: Init TEXTBOX GFX failed.");
-    return -1;
-  }
+  if (!surface_) return StartFailed("Parcelo Client: Init TEXTBOX GFX failed.", "out of memory");
   GFXOBJ16_Init(surface_);
   if (GFXOBJ16_Create(surface_, 0, 0, kSurfaceWidth, kSurfaceHeight, 0) != 0) {
-    Info("Parcelo Client: Alloc TEXTBOX GFX failed.");
-    return -1;
+    return StartFailed("Parcelo Client: Alloc TEXTBOX GFX failed.", "out of memory");
   }
   box_ = BL_NEW SIMPLE_TEXTBOX(surface_, 0, 0, kBoxWidth, kBoxHeight, style_, kLineLimit, kLineSpacing);
-  if (!box_ || !box_->constructed) {
-    Info("Parcelo Client: Init TEXTBOX failed.");
-    return -1;
-  }
+  if (!box_ || !box_->constructed) return StartFailed("Parcelo Client: Init TEXTBOX failed.", "cannot make the message box");
   Info("Parcelo Client: Textbox initialized.");
   return 0;
 }
 
 int16_t CLIENT::InitNetwork(THREAD* mainThread) {
   api_ = BL_NEW NETAPI(this);
-  if (!api_) {
-    Info("Parcelo Client: Alloc NETAPI failed.");
-    return -1;
-  }
-  if (!api_->Valid()) {
-    Info("Parcelo Client: Init NETAPI failed.");
-    return -1;
-  }
+  if (!api_) return StartFailed("Parcelo Client: Alloc NETAPI failed.", "out of memory");
+  if (!api_->Valid()) return StartFailed("Parcelo Client: Init NETAPI failed.", "cannot create the network log");
   Info("Parcelo Client: Netapi initialized.");
-  flow_ = BL_NEW NETFLOW(mainThread, &NETFLOW_DEFAULTS_UPDATE);
-  if (!flow_) {
-    Info("Parcelo Client: Alloc FLOWNET failed.");
+  flow_ = BL_NEW CLIENT_FLOW(mainThread, address_.GetPort());
+  if (!flow_) return StartFailed("Parcelo Client: Alloc FLOWNET failed.", "out of memory");
+  if (flow_->Start(api_, 2) != 0) {
+    MAIN_StartFailed("cannot start the network");
     return -1;
   }
-  if (flow_->Start(api_, 2) != 0) return -1;
+  NETDRV_SetDownloadFolder(flow_->driver, PACKETNAME_DOWNLOAD_FOLDER);
   Info("Parcelo Client: Netflow initialized.");
   return 0;
 }
@@ -195,7 +204,13 @@ int16_t CLIENT::Run() {
   ResetTiming();
   frameFlags.Add(CLIENT_REDRAW_SCREEN);
   ShowText(TEXT_PREPARING);
-  Connect();
+  if (stagingKept_) {
+    // Nothing is fetched while an interrupted installation waits to be looked at.
+    ReportInstallFault(PKTINST_STAGING_LEFT, "");
+    state_ = CLIENT_INSTALL_FAILED;
+  } else {
+    Connect();
+  }
   while (!ended_) {
     FrameStart();
     // The network is served before the screen's part of the pass, so it goes on while the window is
@@ -209,8 +224,27 @@ int16_t CLIENT::Run() {
     if (ended_) break;
     FrameWait(PRGFRAME_FPS);
   }
+  // The packet files of a failed installation stay for a look; the next run empties the folder.
+  if (state_ != CLIENT_INSTALL_FAILED) DOWNLOADS_Remove();
   UnregisterFrame();
   return 0;
+}
+
+int16_t CLIENT::RecoverInstallation() {
+  switch (JOURNAL_Recover()) {
+    case JOURNAL_NOTHING_LEFT:
+      return 0;
+    case JOURNAL_ROLLED_BACK:
+      LOG_Write(nullptr, LOG_WARNING,
+                "CLIENT: An interrupted installation was rolled back; the installation is as before that packet.");
+      return 0;
+    case JOURNAL_CLEARED:
+      LOG_Write(nullptr, LOG_WARNING, "CLIENT: The staging folder of an interrupted installation held nothing to restore and was removed.");
+      return 0;
+    case JOURNAL_KEPT:
+      break;
+  }
+  return -1;
 }
 
 void CLIENT::OnInput(const IOEVE* event) {

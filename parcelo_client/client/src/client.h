@@ -11,6 +11,7 @@
 #include "engine/frame/src/prgframe.h"
 #include "engine/modules/src/standard/version.h"
 #include "engine/net/src/netaddress.h"
+#include "parcelo_client/client/src/packet_install.h"
 
 class FCFLIB_TXT;
 class GLOBAL_CONTROL_BASE;
@@ -131,6 +132,11 @@ class CLIENT : public PRGFRAME_BASE {
   int16_t LogOff();
   int16_t InstallAll();
   int16_t InstallPacket(const char* packetFile);
+  // Recovers from an installation that a kill or power loss interrupted (logged); 0, or -1 when its
+  // staging folder could not be cleared and stays.
+  int16_t RecoverInstallation();
+  // Shows and logs the message of an installation fault about file `name`.
+  void ReportInstallFault(PKTINST_FAULT fault, const char* name);
   void DeletePackets();
   void Finish();
   void ReceivePacketList(const uint8_t* body, uint32_t length);
@@ -159,4 +165,5 @@ class CLIENT : public PRGFRAME_BASE {
   int32_t result_ = CLIENT_RESULT_DONE;
   bool ended_ = false;
   bool registered_ = false;
+  bool stagingKept_ = false;          // the staging folder of an interrupted installation could not be cleared
 };

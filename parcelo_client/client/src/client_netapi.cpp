@@ -5,7 +5,7 @@
 #include "engine/net/src/netrecords.h"
 #include "parcelo_client/client/src/client.h"
 
-NETAPI::NETAPI(CLIENT* client) : client_(client) { log_ = LOG_Create(0, LOG_OUT_FILE, "NETAPI.TXT"); }
+NETAPI::NETAPI(CLIENT* client) : client_(client) { log_ = LOG_CreateDiagnosis(0, LOG_OUT_FILE, "NETAPI.TXT"); }
 
 NETAPI::~NETAPI() {
   if (log_) LOG_Close(log_);

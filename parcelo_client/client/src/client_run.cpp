@@ -18,6 +18,7 @@
 #include "parcelo_client/client/src/client.h"
 #include "parcelo_client/client/src/client_netapi.h"
 #include "parcelo_client/client/src/client_texts.h"
+#include "parcelo_client/client/src/download_folder.h"
 #include "parcelo_client/client/src/packet_install.h"
 #include "parcelo_client/client/src/parcelo.h"
 
@@ -26,6 +27,7 @@ namespace {
 constexpr uint32_t kLogonWaitMs = 200;
 constexpr uint32_t kRequestReminderMs = 10000;
 constexpr uint32_t kFinishWaitMs = 1000;
+constexpr size_t kPathSize = 256;
 
 // The messages of the installation's faults, indexed by PKTINST_FAULT; "%s" takes the file.
 constexpr const char* kInstallMessages[] = {
@@ -39,8 +41,9 @@ constexpr const char* kInstallMessages[] = {
     "CLIENT::InstallPacket: Error writing packet.",
     "CLIENT::InstallPacket: Cannot move file into place: %s",
     "CLIENT::InstallPacket: The folder parcelo.stg of an interrupted installation is in the way; check it and remove it.",
+    "CLIENT::InstallPacket: Stopped.",
 };
-static_assert(sizeof kInstallMessages / sizeof kInstallMessages[0] == PKTINST_STAGING_LEFT + 1,
+static_assert(sizeof kInstallMessages / sizeof kInstallMessages[0] == PKTINST_STOPPED + 1,
               "one message per fault");
 
 }  // namespace
@@ -179,10 +182,16 @@ void CLIENT::AskUser() {
   UnregisterFrame();
   RegisterFrame();
   frameFlags.Add(CLIENT_REDRAW_SCREEN);
-  if (answer == 0) {
-    state_ = CLIENT_REQUEST_NEXT;
-  } else {
+  if (answer != 0) {
     EndProgram(CLIENT_RESULT_CANCELLED);
+  } else if (DOWNLOADS_Prepare() != 0) {
+    const char* text = "CLIENT: Cannot make the download folder parcelo.dl.";
+    LOG_Write(nullptr, LOG_ERROR, text);
+    ShowLine(text);
+    result_ = CLIENT_RESULT_CANCELLED;
+    state_ = CLIENT_FINISH;
+  } else {
+    state_ = CLIENT_REQUEST_NEXT;
   }
 }
 
@@ -271,7 +280,8 @@ int16_t CLIENT::InstallAll() {
     std::snprintf(line, sizeof line, "%s %s", CLIENT_Text(services_.texts, TEXT_INSTALL_PACKET), name);
     ShowLine(line);
     LOG_Write(nullptr, LOG_INFO, line);
-    if (InstallPacket(name) != 0) return -1;
+    char path[kPathSize];
+    if (DOWNLOADS_Path(name, path, sizeof path) != 0 || InstallPacket(path) != 0) return -1;
   }
   return 0;
 }
@@ -280,11 +290,15 @@ int16_t CLIENT::InstallPacket(const char* packetFile) {
   PKTINST_REPORT report;
   const PKTINST_FAULT fault = PKTINST_Install(packetFile, &report);
   if (fault == PKTINST_DONE) return 0;
+  ReportInstallFault(fault, report.name);
+  return -1;
+}
+
+void CLIENT::ReportInstallFault(PKTINST_FAULT fault, const char* name) {
   char message[160];
-  std::snprintf(message, sizeof message, kInstallMessages[fault], report.name);
+  std::snprintf(message, sizeof message, kInstallMessages[fault], name);
   LOG_Write(nullptr, LOG_ERROR, message);
   ShowLine(message);
-  return -1;
 }
 
 void CLIENT::DeletePackets() {
@@ -295,9 +309,11 @@ void CLIENT::DeletePackets() {
     if (!name) continue;
     std::snprintf(line, sizeof line, "   %s %s", CLIENT_Text(services_.texts, TEXT_DELETED), name);
     ShowLine(line);
-    DeleteFileBL(name);
+    char path[kPathSize];
+    if (DOWNLOADS_Path(name, path, sizeof path) == 0) DeleteFileBL(path);
     received_->Remove(i);
   }
+  DOWNLOADS_Remove();
 }
 
 void CLIENT::Finish() {

@@ -1,6 +1,7 @@
 // File names inside packets.
 #include "parcelo_client/client/src/packet_names.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -29,6 +30,18 @@ const char* LastComponent(const char* name) {
   return last;
 }
 
+// True when the first component of `name` is `folder`, in any case (names are matched on the host
+// without regard to case).
+bool StartsInFolder(const char* name, const char* folder) {
+  size_t length = 0;
+  for (; folder[length]; ++length) {
+    if (std::tolower(static_cast<unsigned char>(name[length])) != static_cast<unsigned char>(folder[length])) {
+      return false;
+    }
+  }
+  return name[length] == '\0' || IsSeparator(name[length]);
+}
+
 bool HasControlCharacter(const char* name) {
   for (const char* at = name; *at; ++at) {
     const auto c = static_cast<unsigned char>(*at);
@@ -48,5 +61,14 @@ const char* PACKETNAME_Problem(const char* name) {
   const char* last = LastComponent(name);
   if (last[0] == '\0') return "the name ends in a separator and names a folder";
   if (std::strcmp(last, ".") == 0) return "the name ends in \".\" and names a folder";
+  if (StartsInFolder(name, PACKETNAME_STAGING_FOLDER) || StartsInFolder(name, PACKETNAME_DOWNLOAD_FOLDER)) {
+    return "the name leads into the update client's own folder";
+  }
   return nullptr;
+}
+
+const char* PACKETNAME_PacketFileProblem(const char* name) {
+  const char* problem = PACKETNAME_Problem(name);
+  if (problem) return problem;
+  return LastComponent(name) != name ? "the name holds a folder" : nullptr;
 }

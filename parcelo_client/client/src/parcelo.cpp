@@ -12,6 +12,7 @@
 #include "engine/common/src/file/cfg.h"
 #include "engine/common/src/pack/le32.h"
 #include "engine/common/src/snd/le16.h"
+#include "parcelo_client/client/src/packet_names.h"
 
 namespace {
 
@@ -61,6 +62,12 @@ bool LoadRecord(const CFG* config, int32_t number, PARCELO_PACKET* record) {
     Error(text);
     return false;
   }
+  if (PACKETNAME_PacketFileProblem(fileName)) {
+    char text[160];
+    std::snprintf(text, sizeof text, "PARCELO::LoadPacketList: Bad [filename] in config: %s", fileName);
+    Error(text);
+    return false;
+  }
   SetField(record->comment, sizeof record->comment, comment);
   SetField(record->date, sizeof record->date, date);
   SetField(record->fileName, sizeof record->fileName, fileName);
@@ -69,11 +76,15 @@ bool LoadRecord(const CFG* config, int32_t number, PARCELO_PACKET* record) {
   if (record->flags & PARCELO_NOT_AVAILABLE) return true;
   const int32_t length = LengthFile(record->fileName);
   if (length < 0) {
-    char text[96];
-    std::snprintf(text, sizeof text, "PARCELO::LoadPacketList: Cannot find packet file %s.", record->fileName);
+    // A packet that cannot be served is not offered.
+    char text[128];
+    std::snprintf(text, sizeof text, "PARCELO::LoadPacketList: Cannot find packet file %s; it is offered as not available.",
+                  record->fileName);
     LOG_Write(nullptr, LOG_WARNING, text);
+    record->flags |= PARCELO_NOT_AVAILABLE;
+    return true;
   }
-  record->size = length < 0 ? 0 : length;
+  record->size = length;
   char line[160];
   std::snprintf(line, sizeof line, "FOUND # %d: %s (%ld) %s - %s", static_cast<int>(number), record->fileName,
                 static_cast<long>(record->size), record->date, record->comment);

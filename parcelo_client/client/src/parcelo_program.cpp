@@ -26,6 +26,13 @@ constexpr KORFONT_TABLE kFonts = {1, kFontPairs};
 void Info(const char* text) { LOG_Write(nullptr, LOG_INFO, text); }
 void Error(const char* text) { LOG_Write(nullptr, LOG_ERROR, text); }
 
+// Logs `text` and records `cause` as the reason the start failed; -1.
+int16_t StartFailed(const char* text, const char* cause) {
+  Error(text);
+  MAIN_StartFailed(cause);
+  return -1;
+}
+
 const char* FileName(int16_t index, void* control) {
   return static_cast<GLOBAL_CONTROL_BASE*>(control)->GetFileName(index);
 }
@@ -45,34 +52,29 @@ struct ProgramServices {
   // Loads the fonts, the text library and the start picture and shows the picture; 0 or -1 (logged).
   int16_t Start(GLOBAL_CONTROL_BASE* control) {
     fonts = BL_NEW KORFONTCTRL_BASE(kFonts.count);
-    if (!fonts) {
-      Error("GLOBAL_CONTROL_BASE::InitFontCtrl: Cannot alloc FONTCTRL.");
-      return -1;
-    }
-    if (!fonts->constructed) {
-      Error("GLOBAL_CONTROL_BASE::InitFontCtrl: Cannot init FONTCTRL.");
-      return -1;
+    if (!fonts || !fonts->constructed) {
+      return StartFailed(fonts ? "GLOBAL_CONTROL_BASE::InitFontCtrl: Cannot init FONTCTRL."
+                               : "GLOBAL_CONTROL_BASE::InitFontCtrl: Cannot alloc FONTCTRL.",
+                         "out of memory");
     }
     if (fonts->LoadFonts(&kFonts, FileName, control) != 0) {
-      Error("GLOBAL_CONTROL_BASE::InitFontCtrl: Cannot alloc font list.");
-      return -1;
+      return StartFailed("GLOBAL_CONTROL_BASE::InitFontCtrl: Cannot alloc font list.",
+                         "cannot load the font font\\font_12.bcf with font\\font_12.txt");
     }
     Info("MainProgram: FONT MANAGER ready.");
     fonts->GetFont(0)->SetColours(GFX_Colour(GFX_WHITE), GFX_Colour(GFX_BLACK));
     texts = BL_NEW FCFLIB_TXT();
-    if (!texts) {
-      Error("GLOBAL_CONTROL_BASE::InitText: Cannot alloc textlib.");
-      return -1;
-    }
+    if (!texts) return StartFailed("GLOBAL_CONTROL_BASE::InitText: Cannot alloc textlib.", "out of memory");
     const char* textFile = control->GetFileName(kTextLibrary);
     if (!textFile || texts->LoadTexts(textFile) != 0) {
-      Error("GLOBAL_CONTROL_BASE::InitText: Cannot load textlib.");
-      return -1;
+      return StartFailed("GLOBAL_CONTROL_BASE::InitText: Cannot load textlib.",
+                         "cannot load the text library parcelo.txt");
     }
     GFXMISC_Init(&startPicture, control->display->drawTarget);
     const char* pictureFile = control->GetFileName(kStartPicture);
     if (!pictureFile || GFXMISC_Load(&startPicture, pictureFile) != 0) {
       Info("Parcelo Client: Init SCREENPICTURE failed.");
+      MAIN_StartFailed("cannot load the start picture gfx\\korvane.gro");
       return -1;
     }
     GFXMISC_Draw(&startPicture);
@@ -86,14 +88,10 @@ struct ProgramServices {
 int32_t RunClient(GLOBAL_CONTROL_BASE* control, ProgramServices* services, THREAD* thread, void** globalData) {
   const CLIENT_SERVICES lent = {services->texts, services->fonts->GetFont(0), &services->startPicture};
   auto* client = BL_NEW CLIENT(control, &lent);
-  if (!client) {
-    Error("MainProgram: Cannot alloc CLIENT.");
-    return -1;
-  }
+  if (!client) return StartFailed("MainProgram: Cannot alloc CLIENT.", "out of memory");
   if (!client->constructed) {
-    Error("MainProgram: CLIENT init failed.");
     delete client;
-    return -1;
+    return StartFailed("MainProgram: CLIENT init failed.", "cannot make the client");
   }
   *globalData = client;
   int32_t status = 0;

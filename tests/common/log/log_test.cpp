@@ -179,8 +179,14 @@ TEST_F(LogTest, ConsoleGetsPrefixAndLineFeed) {
   ::testing::internal::CaptureStdout();
   LOG_Write(plain, LOG_FAILURE, "one");
   LOG_Write(bare, LOG_FAILURE, "two");
+  // A plain line without time stamp has no prefix on the console (its file line keeps ": ").
+  LOG* untimed = LOG_Create(0, LOG_OUT_CONSOLE, nullptr);
+  ASSERT_NE(untimed, nullptr);
+  LOG_WritePlain(untimed, "three");
+  LOG_Write(untimed, LOG_INFO, "four");
+  EXPECT_EQ(LOG_Close(untimed), 0);
   std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "! FAILURE: (13:45:10:000) one\ntwo\n");
+  EXPECT_EQ(out, "! FAILURE: (13:45:10:000) one\ntwo\nthree\nINFO: four\n");
   EXPECT_EQ(LOG_Close(plain), 0);
   EXPECT_EQ(LOG_Close(bare), 0);
 }

@@ -9,6 +9,7 @@
 #include "engine/base/src/bfile.h"
 #include "engine/base/src/mem.h"
 #include "engine/base/src/mutx.h"
+#include "engine/platform/plat_charset.h"
 
 namespace {
 
@@ -45,14 +46,36 @@ const char* BuildPrefix(LOG* log, uint32_t level) {
 }
 
 void WriteConsole(const LOG* log, const char* prefix, const char* text) {
-  if (!(log->flags & LOG_FLAG_NOPREFIX)) std::printf("%s", prefix);
+  // A plain line without time stamp goes to the console bare: its level name is only a separator.
+  const bool bare = (log->flags & LOG_FLAG_NOPREFIX) || std::strcmp(prefix, LevelName(LOG_PLAIN)) == 0;
+  if (!bare) std::printf("%s", prefix);
   std::printf("%s\n", text);
+}
+
+// Writes a Windows-1252 text to the file as UTF-8, a piece at a time.
+void WriteUtf8(int16_t file, const char* text) {
+  constexpr size_t kPiece = 128;
+  char piece[kPiece + 1];
+  char converted[kPiece * 3 + 1];
+  for (size_t length = std::strlen(text); length > 0;) {
+    const size_t take = length < kPiece ? length : kPiece;
+    std::memcpy(piece, text, take);
+    piece[take] = '\0';
+    const size_t size = PLAT_Cp1252ToUtf8(piece, converted, sizeof converted);
+    WriteFile(file, converted, static_cast<uint32_t>(size));
+    text += take;
+    length -= take;
+  }
 }
 
 void WriteToFile(const LOG* log, const char* prefix, const char* text) {
   if (log->file < 0) return;
   if (!(log->flags & LOG_FLAG_NOPREFIX)) WriteFile(log->file, prefix, static_cast<uint32_t>(std::strlen(prefix)));
-  WriteFile(log->file, text, static_cast<uint32_t>(std::strlen(text)));
+  if (log->flags & LOG_FLAG_UTF8) {
+    WriteUtf8(log->file, text);
+  } else {
+    WriteFile(log->file, text, static_cast<uint32_t>(std::strlen(text)));
+  }
   if (log->flags & LOG_FLAG_CRLF) {
     WriteFile(log->file, "\r\n", 2);
   } else {
@@ -102,6 +125,12 @@ LOG* LOG_Create(uint32_t flags, uint32_t outputs, const char* fileName) {
     return nullptr;
   }
   return log;
+}
+
+LOG* LOG_CreateDiagnosis(uint32_t flags, uint32_t outputs, const char* fileName) {
+  LOG* log = LOG_Create(flags, outputs, fileName);
+  if (log || !(outputs & LOG_OUT_FILE)) return log;
+  return LOG_Create(flags, outputs & ~static_cast<uint32_t>(LOG_OUT_FILE), fileName);
 }
 
 int16_t LOG_Close(LOG* log) {

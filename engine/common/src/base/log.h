@@ -30,6 +30,7 @@ enum LOG_FLAG : uint32_t {
   LOG_FLAG_CREATIONTIME = 0x080,   // time stamp of the log's creation
   LOG_FLAG_DEFAULT = 0x200,        // this log is the default log
   LOG_FLAG_NEWFILE = 0x400,        // create or truncate the file instead of appending
+  LOG_FLAG_UTF8 = 0x800,           // the file gets the Windows-1252 texts as UTF-8 (a file for people)
 };
 
 // Outputs of a log; any combination.
@@ -61,6 +62,9 @@ struct LOG {
 // Creates a log; opens its file unless the no-files switch is on (null name = "LOGFILE.TXT").
 // Null when memory, the mutex or the file open fails.
 LOG* LOG_Create(uint32_t flags, uint32_t outputs, const char* fileName);
+// LOG_Create for a diagnosis log, which must never change what a program does: when its file cannot
+// be opened, the log is made without the file output instead. Null only when memory or the mutex fails.
+LOG* LOG_CreateDiagnosis(uint32_t flags, uint32_t outputs, const char* fileName);
 // Closes the file, clears the log as default if it is, frees mutex and object; 0 or -1.
 int16_t LOG_Close(LOG* log);
 // Makes `log` the default log and sets its LOG_FLAG_DEFAULT (cleared on the previous default).
