@@ -344,9 +344,10 @@ TEST_F(ProgramTest, TheChatClientMakesItsSoundControlAfterTheCallbacksAndLoopsTh
   EXPECT_LT(peak, 32768 / 2) << "a sensible loudness";
 }
 
-TEST_F(ProgramTest, TheChatClientEndsWithoutItsSoundLibrary) {
+TEST_F(ProgramTest, TheChatClientEndsWithoutItsSoundLibraryAsAFailedStart) {
   ProcessResult run = Run(ZORBELIX_CLIENT, "frames 2\nkey escape\n");
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_EQ(Count(run, "Zorbelix Client: start failed: cannot load the sound library snd\\fx.bcf"), 1u);
   EXPECT_EQ(Count(run, "LoadLibSNDFX: Cannot load FCFLIB_SNDBUF."), 1u);
   EXPECT_EQ(Count(run, "GLOBAL_CONTROL_BASE: SOUND lib not found."), 1u);
   EXPECT_EQ(Count(run, "MainThread exiting..."), 1u);

@@ -35,6 +35,7 @@ int32_t ZORBELIX_MainProgram(THREAD*) {
   GLOBAL_CONTROL_BASE* control = MAIN_Control();
   if (control->soundCtrl->LoadLibrary(control->GetFileName(kSoundLibrary), ZORBELIX_Effects) != 0) {
     LOG_Write(nullptr, LOG_WARNING, "GLOBAL_CONTROL_BASE: SOUND lib not found.");
+    MAIN_StartFailed("cannot load the sound library snd\\fx.bcf");
     BL_DebugFreeMem(globalData);
     return -1;
   }
