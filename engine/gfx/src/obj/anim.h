@@ -67,6 +67,7 @@ class ANIMATION {
   int16_t First() const { return first; }
   int16_t Last() const { return last; }
   uint32_t Flags() const { return BITFLAGS_Get(&flags); }
+  ANIM_CLOCK Clock() const { return clock; }
 
  protected:
   ANIM_CLOCK clock;
