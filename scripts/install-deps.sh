@@ -7,7 +7,7 @@ role=${1:-test}
 packages=(build-essential cmake ninja-build ccache pkg-config
           libsdl2-dev libpng-dev libfreetype-dev zlib1g-dev liblz4-dev
           libsqlite3-dev libsodium-dev nlohmann-json3-dev libstb-dev
-          fonts-dejavu-core)
+          fonts-dejavu-core python3-pil)
 if [ "$role" = test ]; then
   packages+=(googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev)
 fi
