@@ -42,6 +42,7 @@ class ViewTest : public ::testing::Test {
   FrameLibrary frames{4, 4, 4};
   GFXOBJ16 target{};
   KORVIEW view{&target, nullptr, 0, 0, 20, 20, 10, 5};
+  ANIM_SYSTEM system{2, 4, 0, FakeClock};  // outlives the animated objects
   OBJ_CTRL_BASE objects;
 };
 
@@ -225,7 +226,6 @@ TEST_F(ViewTest, MovesKeepThePreviousPositionAndMoveTheElement) {
 }
 
 TEST_F(ViewTest, APlayOnceAnimatedObjectDeletesItselfAtItsEnd) {
-  ANIM_SYSTEM system(2, 4, 0, FakeClock);
   auto* object = new OBJ_ANIM(0, &view, 5, 5, &system, &frames.library, 0, 2, 40, ANIM_ONCE);
   ASSERT_EQ(objects.Add(object), 0);
   EXPECT_EQ(objects.UpdateVisibility(object, 0, 0), OBJ_CHANGE);
@@ -247,7 +247,6 @@ TEST_F(ViewTest, APlayOnceAnimatedObjectDeletesItselfAtItsEnd) {
 }
 
 TEST_F(ViewTest, AnArmedAnimatedObjectEndsAfterItsDuration) {
-  ANIM_SYSTEM system(2, 4, 0, FakeClock);
   auto* object = new OBJ_ANIM_TIMED(0, &view, 5, 5, &system, &frames.library, 0, 3, 40, 0);
   objects.Add(object);
   object->Arm(100);
