@@ -42,6 +42,7 @@ class ZORBFIGUR : public ZORBOBJ {
   // add a figure that failed.
   int16_t InitResult() const { return initResult; }
 
+  ZORBOBJ_KIND Kind() const override { return ZORBOBJ_FIGURE; }
   int32_t GetID() const override { return id; }
   // Composes the figure and copies it with the colour key to (x - scrollX - 115, y - scrollY - 152).
   int16_t Draw(GFXOBJ16* target, int32_t scrollX, int32_t scrollY) override;

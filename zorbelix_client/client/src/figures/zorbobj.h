@@ -7,6 +7,12 @@
 #include "engine/gfx/src/gfx/gfxrect.h"
 #include "engine/gfx/src/obj/gfxobj16.h"
 
+// Kinds of world objects.
+enum ZORBOBJ_KIND : int16_t { ZORBOBJ_FIGURE, ZORBOBJ_ITEM, ZORBOBJ_SIGN, ZORBOBJ_ANIM };
+
+// The ID of the broadcast figure: kept on the layer but never drawn on the map.
+constexpr int32_t ZORBOBJ_BROADCAST_ID = 99;
+
 class ZORBOBJ {
  public:
   ZORBOBJ() { GFXOBJ16_Init(&saved); }
@@ -15,6 +21,7 @@ class ZORBOBJ {
   ZORBOBJ(const ZORBOBJ&) = delete;
   ZORBOBJ& operator=(const ZORBOBJ&) = delete;
 
+  virtual ZORBOBJ_KIND Kind() const = 0;
   // The identity the world protocol uses (user ID, item number, sign ID; 0 for effects).
   virtual int32_t GetID() const { return 0; }
   // Draws the object onto `target` for the view scrolled to (scrollX, scrollY). 0 or -1.
