@@ -282,8 +282,8 @@ int16_t ZORBFIGUR::Compose() {
 }
 
 GFXRECT ZORBFIGUR::ScreenRect(int32_t scrollX, int32_t scrollY) const {
-  return {static_cast<int16_t>(x - scrollX - kFeetX), static_cast<int16_t>(y - scrollY - kFeetY), FIGUR_WIDTH,
-          FIGUR_HEIGHT};
+  return {static_cast<int16_t>(x - scrollX - kFeetX), static_cast<int16_t>(y + dipOffset - scrollY - kFeetY),
+          FIGUR_WIDTH, FIGUR_HEIGHT};
 }
 
 int16_t ZORBFIGUR::Draw(GFXOBJ16* target, int32_t scrollX, int32_t scrollY) {

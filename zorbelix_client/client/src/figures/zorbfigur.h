@@ -10,6 +10,7 @@
 #include "zorbelix_client/client/src/figures/zorbobj.h"
 
 class FCFLIB_OSGFXOBJ;
+class FIGUR_WORLD;
 class GLOB_LOADER;
 class KORFONT_BASE;
 class TILECLOCK;
@@ -19,6 +20,11 @@ constexpr int16_t FIGUR_HEIGHT = 186;
 constexpr int16_t FIGUR_NO_FACE_HAIR = 99;
 constexpr int32_t FIGUR_HOBBIES = 4;
 constexpr int32_t FIGUR_STATS = 5;
+constexpr int32_t FIGUR_WALK_SPEED = 85;    // pixels per second, walking, dipping and jumping
+constexpr int32_t FIGUR_SQUARE = 64;        // pixels of a walking square
+constexpr int32_t FIGUR_JUMP_DISTANCE = 80;
+constexpr int32_t FIGUR_DIP_DEPTH = 10;
+constexpr int32_t FIGUR_ROUTE_SIZE = 21;
 
 // What a figure looks like and who it is, as the world server describes it.
 struct FIGUR_LOOK {
@@ -92,6 +98,38 @@ class ZORBFIGUR : public ZORBOBJ {
   int32_t HeldItemNumber() const { return itemNumber; }
   int32_t HeldItemType() const { return itemType; }
 
+  // Walking. The figure walks on `world` (not owned; null: no walking).
+  void SetWorld(FIGUR_WORLD* newWorld) { world = newWorld; }
+  // Puts the figure at (px, py) and sends it towards square (destX, destY); an exit square (blocked,
+  // with a cell value) makes it walk to the free square before it and jump. While it walks, the
+  // destination is queued and taken after the current walk.
+  void MoveTo(int32_t px, int32_t py, int16_t destX, int16_t destY);
+  // Moves along the route by the elapsed time at 85 pixels per second, square by square.
+  void WalkStep(uint32_t now);
+  // Sinks the figure 10 pixels and raises it again before a jump.
+  void DipStep(uint32_t now);
+  // Moves the jumping figure 80 pixels in its jump direction; then it has left the layer.
+  void JumpStep(uint32_t now);
+  // Starts the jump towards square (targetX, targetY) from the current square.
+  void StartJump(int16_t targetX, int16_t targetY);
+  bool Moving() const { return moving; }
+  bool Jumping() const { return jumping; }
+  bool Dipping() const { return dipState != 0; }
+  bool MoveQueued() const { return queued; }
+  bool LeftLayer() const { return leftLayer; }
+  void ClearLeftLayer() { leftLayer = false; }
+  int16_t JumpDirection() const { return jumpDirection; }
+  int16_t SquareX() const { return static_cast<int16_t>((x - 32) / FIGUR_SQUARE); }
+  int16_t SquareY() const { return static_cast<int16_t>((y - 32) / FIGUR_SQUARE); }
+
+ protected:
+  // Takes the route from the current square to (destX, destY); true when a walk started.
+  bool StartWalk(int16_t destX, int16_t destY);
+  // The walk is over: stand, then jump, take a queued destination or face the front.
+  void FinishWalk();
+  // Pixels covered since `since` at the walking speed, and `since` moved on by the time they took.
+  static int32_t PixelsSince(uint32_t now, uint32_t& since);
+
  private:
   // Draws one component's picture into the figure picture at its stored place, 14 pixels lower.
   void DrawComponent(const GFXOBJ16* component);
@@ -127,4 +165,22 @@ class ZORBFIGUR : public ZORBOBJ {
   KORFONT_BASE* font;
   TILECLOCK* clock;
   int16_t initResult = 0;
+  // Walking and jumping.
+  FIGUR_WORLD* world = nullptr;
+  int16_t destX = 0, destY = 0;
+  int16_t route[FIGUR_ROUTE_SIZE] = {};
+  int16_t routeIndex = 0;
+  int32_t stepPixels = 0;
+  uint32_t lastMove = 0;
+  bool moving = false;
+  bool queued = false;
+  int16_t queuedX = 0, queuedY = 0;
+  bool jumpPending = false;
+  int16_t jumpTargetX = 0, jumpTargetY = 0;
+  bool jumping = false;
+  int16_t jumpDirection = 0;
+  int32_t jumpDistance = 0;
+  int16_t dipState = 0;   // 1 sinking, 2 rising, 0 not dipping
+  int32_t dipOffset = 0;
+  bool leftLayer = false;
 };

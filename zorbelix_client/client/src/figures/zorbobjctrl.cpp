@@ -79,6 +79,77 @@ int32_t ZORBOBJ_CTRL::StepAll(uint32_t now) {
   return changed;
 }
 
+void ZORBOBJ_CTRL::StepMovements(uint32_t now) {
+  for (ZORBOBJ* object : objects) {
+    if (object->Kind() != ZORBOBJ_FIGURE) continue;
+    auto* figure = static_cast<ZORBFIGUR*>(object);
+    if (figure->Moving()) figure->WalkStep(now);
+    if (figure->Dipping()) {
+      figure->DipStep(now);
+    } else if (figure->Jumping()) {
+      figure->JumpStep(now);
+    } else if (figure->LeftLayer()) {
+      figure->ClearLeftLayer();
+    }
+  }
+}
+
+bool ZORBOBJ_CTRL::LeftLayer() {
+  bool ownLeft = false;
+  for (ZORBOBJ* object : objects) {
+    if (object->Kind() != ZORBOBJ_FIGURE || !static_cast<ZORBFIGUR*>(object)->LeftLayer()) continue;
+    static_cast<ZORBFIGUR*>(object)->ClearLeftLayer();
+    if (object == ownFigure) {
+      LOG_Write(nullptr, LOG_INFO, "Player Change Layer");
+      ownLeft = true;
+    } else {
+      LOG_Write(nullptr, LOG_INFO, "Set Object on destroy");
+    }
+  }
+  return ownLeft;
+}
+
+ZORBFIGUR* ZORBOBJ_CTRL::FindFigure(int32_t id) const {
+  for (ZORBOBJ* object : objects) {
+    if (object->Kind() == ZORBOBJ_FIGURE && object->GetID() == id) return static_cast<ZORBFIGUR*>(object);
+  }
+  return nullptr;
+}
+
+int16_t ZORBOBJ_CTRL::MoveFigure(int32_t id, int32_t px, int32_t py, int16_t destX, int16_t destY) {
+  ZORBFIGUR* figure = FindFigure(id);
+  if (figure == nullptr) return -1;
+  figure->MoveTo(px, py, destX, destY);
+  return 0;
+}
+
+int16_t ZORBOBJ_CTRL::SetFigureExpression(int32_t id, int16_t expression) {
+  ZORBFIGUR* figure = FindFigure(id);
+  if (figure == nullptr) return -1;
+  figure->SetExpression(expression);
+  figure->RequestRedraw();
+  return 0;
+}
+
+int16_t ZORBOBJ_CTRL::FigureGesture(int32_t id) {
+  ZORBFIGUR* figure = FindFigure(id);
+  if (figure == nullptr) return -1;
+  figure->SetPose(figure->GetPose() == FIGUR_WALK ? FIGUR_WALK_GESTURE : FIGUR_GESTURE);
+  return 0;
+}
+
+int16_t ZORBOBJ_CTRL::FigureGive(int32_t id) {
+  ZORBFIGUR* figure = FindFigure(id);
+  if (figure == nullptr) return -1;
+  figure->StartGiving();
+  return 0;
+}
+
+int16_t ZORBOBJ_CTRL::ExchangeFigurePart(int32_t id, int16_t part, int16_t number) {
+  ZORBFIGUR* figure = FindFigure(id);
+  return figure != nullptr ? figure->ExchangePart(part, number) : -1;
+}
+
 void ZORBOBJ_CTRL::Delete(size_t index) {
   ZORBOBJ* object = objects[index];
   objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(index));

@@ -48,6 +48,20 @@ class ZORBOBJ_CTRL {
 
   // The animation step of every object at world time `now`; 1 when something changed.
   int32_t StepAll(uint32_t now);
+  // Walk, dip and jump steps of every figure; a figure that dips or jumps does nothing else this
+  // frame, and a left-layer flag still set from an earlier frame is cleared.
+  void StepMovements(uint32_t now);
+  // True when the own figure has left the layer; clears every left-layer flag (each logged).
+  bool LeftLayer();
+  // The figure with `id`, or null.
+  ZORBFIGUR* FindFigure(int32_t id) const;
+  // The world messages about one figure: walk, expression, gesture, giving, body part. -1 when no
+  // figure has the ID (nothing happens).
+  int16_t MoveFigure(int32_t id, int32_t px, int32_t py, int16_t destX, int16_t destY);
+  int16_t SetFigureExpression(int32_t id, int16_t expression);
+  int16_t FigureGesture(int32_t id);
+  int16_t FigureGive(int32_t id);
+  int16_t ExchangeFigurePart(int32_t id, int16_t part, int16_t number);
   // Sorts, restores the screen under every object drawn last time (front to back), deletes ended
   // objects, then saves the area under and draws every object on screen except the broadcast figure.
   // `fullRedraw` after the map was drawn anew: nothing old is restored. 0, or -1 when a copy failed.
