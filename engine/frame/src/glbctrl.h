@@ -13,6 +13,9 @@ struct GFXSYS;
 struct MTX_QLIST;
 class FILECTRL;
 struct FILETABLE_ENTRY;
+struct GFXOBJ16;
+class KORVIEW;
+class VIEW_CTRL;
 
 // Status flags.
 enum GLB_STATUS : uint32_t {
@@ -62,6 +65,11 @@ class GLOBAL_CONTROL_BASE {
   virtual void ReleaseFileCtrl();
   // The path of file `index` of the file table, or null.
   virtual const char* GetFileName(int16_t index);
+  // Makes the view control on `surface` with room for `capacity` views and its default view covering
+  // width x height at 0, 0 without a background; 0, or -1 (logged).
+  virtual int16_t InitViewCtrl(GFXOBJ16* surface, int16_t capacity, int16_t width, int16_t height);
+  // Removes and deletes the default view, then deletes the view control.
+  virtual void ReleaseViewCtrl();
   // Destroys the input queue with the events still in it.
   virtual void DestroyInputQueue();
   // Takes and frees every queued event.
@@ -102,6 +110,8 @@ class GLOBAL_CONTROL_BASE {
   ORVIX* orvix = nullptr;
   MTX_QLIST* inputQueue = nullptr;
   FILECTRL* fileCtrl = nullptr;
+  VIEW_CTRL* viewCtrl = nullptr;
+  KORVIEW* defaultView = nullptr;
 
  private:
   void AttachHandler(PRGFRAME_HANDLER handler);

@@ -10,12 +10,15 @@
 #include "engine/frame/src/mainframe.h"
 #include "engine/frame/src/picscreen.h"
 #include "engine/gfx/src/gfx/gfxmisc.h"
+#include "engine/gfx/src/gfx/gfxsys.h"
 
 namespace {
 
 constexpr int16_t kIntroPicture = 22;  // "gfx\qrt-praesent.gro"
 constexpr int16_t kStartPicture = 2;   // "gfx\start-screen.gro"
 constexpr uint32_t kIntroMs = 2000;
+constexpr int16_t kViews = 8;
+constexpr int16_t kScreenWidth = 800, kScreenHeight = 600;
 
 void Info(const char* text) { LOG_Write(nullptr, LOG_INFO, text); }
 
@@ -30,6 +33,12 @@ int32_t ZORBELIX_MainProgram(THREAD*) {
   Info("MainProgram: Tables generated.");
 
   GLOBAL_CONTROL_BASE* control = MAIN_Control();
+  if (control->InitViewCtrl(control->display->drawTarget, kViews, kScreenWidth, kScreenHeight) != 0) {
+    control->ReleaseViewCtrl();
+    BL_DebugFreeMem(globalData);
+    return -1;
+  }
+  Info("MainProgram: VIEW SYSTEM ready.");
   // A picture that cannot be loaded is not shown; the wait still happens.
   GFXMISC_ShowPicture(control->display, control->GetFileName(kIntroPicture));
   if (!MAIN_WaitUnlessExit(kIntroMs)) {
@@ -37,6 +46,7 @@ int32_t ZORBELIX_MainProgram(THREAD*) {
     if (screen && screen->constructed) screen->Run();
     delete screen;
   }
+  control->ReleaseViewCtrl();
   BL_DebugFreeMem(globalData);
   return 0;
 }

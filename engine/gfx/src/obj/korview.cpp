@@ -88,6 +88,7 @@ VIEW_CTRL::VIEW_CTRL(GFXOBJ16* target, int16_t capacity)
     : target(target), views(BL_NEW PTRARY(capacity, PTRARY_KEPT)) {}
 
 VIEW_CTRL::~VIEW_CTRL() {
+  if (views == nullptr) return;
   for (int32_t i = 0; i < views->Size(); ++i) delete static_cast<KORVIEW*>(views->Get(i));
   delete views;
 }
@@ -103,6 +104,10 @@ int16_t VIEW_CTRL::RemoveView(int32_t index) {
 }
 
 KORVIEW* VIEW_CTRL::GetView(int32_t index) const { return static_cast<KORVIEW*>(views->Get(index)); }
+
+int32_t VIEW_CTRL::IndexOf(const KORVIEW* view) const { return views->IndexOf(view); }
+
+int32_t VIEW_CTRL::IsValid() const { return views != nullptr && (views->Flags() & PTRARY_VALID) != 0 ? 1 : 0; }
 
 int16_t VIEW_CTRL::DrawView(int32_t index) {
   KORVIEW* view = GetView(index);

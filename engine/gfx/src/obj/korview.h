@@ -86,6 +86,10 @@ class VIEW_CTRL {
   int16_t RemoveView(int32_t index);
   // The view at `index`, or null.
   KORVIEW* GetView(int32_t index) const;
+  // The index of `view`, or -1.
+  int32_t IndexOf(const KORVIEW* view) const;
+  // 1 when the view list could be made, else 0.
+  int32_t IsValid() const;
   // Background, then all layers of the view at `index`; 0 or -1.
   int16_t DrawView(int32_t index);
   // Every view in index order; 0, or -1 when one failed.
