@@ -8,6 +8,8 @@
 #include "engine/common/src/list/mtx_qlist.h"
 #include "engine/frame/src/glbctrl.h"
 #include "engine/frame/src/prgframe.h"
+#include "engine/gfx/src/obj/gfxobj16.h"
+#include "engine/gfx/src/obj/korview.h"
 #include "engine/platform/plat_messages.h"
 
 namespace {
@@ -163,3 +165,21 @@ TEST(FrameLimiter, SleepsNoLongerThanTheAverageFrame) {
 }
 
 }  // namespace
+
+TEST(ViewControl, TheDefaultViewCoversTheScreenAndGoesWithTheControl) {
+  GFXOBJ16 screen;
+  GFXOBJ16_Init(&screen);
+  ASSERT_EQ(GFXOBJ16_Create(&screen, 0, 0, 80, 60, 0), 0);
+  GLOBAL_CONTROL_BASE control;
+  ASSERT_EQ(control.InitViewCtrl(&screen, 8, 80, 60), 0);
+  ASSERT_NE(control.viewCtrl, nullptr);
+  EXPECT_EQ(control.viewCtrl->GetView(0), control.defaultView);
+  const GFXRECT area = control.defaultView->GetViewRect();
+  EXPECT_EQ(area.width, 80);
+  EXPECT_EQ(area.height, 60);
+  EXPECT_EQ(control.viewCtrl->DrawAll(), 0) << "an empty view without a background draws nothing";
+  control.ReleaseViewCtrl();
+  EXPECT_EQ(control.viewCtrl, nullptr);
+  EXPECT_EQ(control.defaultView, nullptr);
+  GFXOBJ16_Clear(&screen);
+}

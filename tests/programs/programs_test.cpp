@@ -118,7 +118,8 @@ TEST_F(ProgramTest, EscapeEndsTheUpdateClientWithExitCode1InTheFixedOrder) {
   ProcessResult run = Run(PARCELO_CLIENT, "frames 2\nkey escape\n");
   EXPECT_EQ(run.exitCode, 1);
   // The update run in between is the client's (its own end-to-end tests follow it).
-  EXPECT_TRUE(Frames(LogLines(run), Join({kStartUp, {"MainProgram: FONT MANAGER ready."}}), Join({kEnd, kDisplayGone})));
+  EXPECT_TRUE(Frames(LogLines(run), Join({kStartUp, {"MainProgram: FONT MANAGER ready.", "MainProgram: VIEW SYSTEM ready."}}),
+                     Join({kEnd, kDisplayGone})));
   // Only the objects that live until the very end are still held when the report runs: the global
   // control object, its frame list and the log.
   Lines report;
@@ -147,7 +148,8 @@ TEST_F(ProgramTest, AMissingStartPictureEndsTheMainProgramAndClosesOnce) {
   Install(scratch.path(), "[file_ctrl]\n", false);
   ProcessResult run = Run(PARCELO_CLIENT, "");
   EXPECT_EQ(run.exitCode, 3);
-  EXPECT_EQ(LogLines(run), Join({kStartUp, {"MainProgram: FONT MANAGER ready.", "Parcelo Client: Init SCREENPICTURE failed."},
+  EXPECT_EQ(LogLines(run), Join({kStartUp, {"MainProgram: FONT MANAGER ready.", "MainProgram: VIEW SYSTEM ready.",
+                                                 "Parcelo Client: Init SCREENPICTURE failed."},
                                  kEnd, kDisplayGone,
                                  {"Parcelo Client: start failed: cannot load the start picture gfx\\korvane.gro"}}));
 }
@@ -304,6 +306,7 @@ TEST_F(ProgramTest, TheChatClientShowsItsPicturesAndEndsOnEscape) {
   EXPECT_EQ(Count(run, "Retail Version: 1.1 15-MAR-2000 (build: 20,drv 26,krnl 19,api 10)"), 1u);
   EXPECT_EQ(Count(run, "MainThread exiting..."), 1u);
   EXPECT_EQ(Count(run, "MAIN got EXITING flag."), 1u);
+  EXPECT_EQ(Count(run, "MainProgram: VIEW SYSTEM ready."), 1u);
   // Plain memory mode: nothing is tracked, so the report is empty and the result reads zeros.
   EXPECT_EQ(Count(run, "MEMORY RESULT: Highest memory: 0, GetMem 0 <--> 0 FreeMem"), 1u);
 }

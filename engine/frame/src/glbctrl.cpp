@@ -1,12 +1,15 @@
 // The global control object: services, program frames and status flags.
 #include "engine/frame/src/glbctrl.h"
 
+#include "engine/gfx/src/obj/korview.h"
+
 #include "engine/base/src/mem.h"
 #include "engine/common/src/base/log.h"
 #include "engine/common/src/io/iodispatch.h"
 #include "engine/common/src/io/ioeve.h"
 #include "engine/common/src/list/mtx_qlist.h"
 #include "engine/frame/src/filectrl.h"
+#include "engine/gfx/src/obj/korview.h"
 
 namespace {
 
@@ -61,6 +64,34 @@ int16_t GLOBAL_CONTROL_BASE::InitFileCtrl(const char* configName, FILETABLE_ENTR
   fileCtrl->ReadConfigFile(configName);  // a missing or partly invalid file is not a failure
   fileCtrl->AttachTable(table, highest);
   return 0;
+}
+
+int16_t GLOBAL_CONTROL_BASE::InitViewCtrl(GFXOBJ16* surface, int16_t capacity, int16_t width, int16_t height) {
+  viewCtrl = BL_NEW VIEW_CTRL(surface, capacity);
+  if (!viewCtrl) {
+    LOG_Write(nullptr, LOG_ERROR, "GLOBAL_CONTROL_BASE::InitViewCtrl: Cannot alloc VIEW_CTRL.");
+    return -1;
+  }
+  if (!viewCtrl->IsValid()) {
+    LOG_Write(nullptr, LOG_ERROR, "GLOBAL_CONTROL_BASE::InitViewCtrl: Cannot init VIEW_CTRL.");
+    delete viewCtrl;
+    viewCtrl = nullptr;
+    return -1;
+  }
+  defaultView = BL_NEW KORVIEW(surface, nullptr, 0, 0, width, height, 0, 0);
+  if (!defaultView) {
+    LOG_Write(nullptr, LOG_ERROR, "GLOBAL_CONTROL_BASE::InitViewCtrl: Cannot alloc default VIEW.");
+    return -1;
+  }
+  viewCtrl->AddView(defaultView);
+  return 0;
+}
+
+void GLOBAL_CONTROL_BASE::ReleaseViewCtrl() {
+  if (viewCtrl && defaultView) viewCtrl->RemoveView(viewCtrl->IndexOf(defaultView));
+  defaultView = nullptr;
+  delete viewCtrl;
+  viewCtrl = nullptr;
 }
 
 void GLOBAL_CONTROL_BASE::ReleaseFileCtrl() {

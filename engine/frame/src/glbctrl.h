@@ -15,6 +15,9 @@ class FILECTRL;
 class KORSND;
 struct FILETABLE_ENTRY;
 struct PLAT_Window;
+struct GFXOBJ16;
+class KORVIEW;
+class VIEW_CTRL;
 
 // Status flags.
 enum GLB_STATUS : uint32_t {
@@ -64,6 +67,11 @@ class GLOBAL_CONTROL_BASE {
   virtual void ReleaseFileCtrl();
   // The path of file `index` of the file table, or null.
   virtual const char* GetFileName(int16_t index);
+  // Makes the view control on `surface` with room for `capacity` views and its default view covering
+  // width x height at 0, 0 without a background; 0, or -1 (logged).
+  virtual int16_t InitViewCtrl(GFXOBJ16* surface, int16_t capacity, int16_t width, int16_t height);
+  // Removes and deletes the default view, then deletes the view control.
+  virtual void ReleaseViewCtrl();
   // Destroys the input queue with the events still in it.
   virtual void DestroyInputQueue();
   // Takes and frees every queued event.
@@ -111,6 +119,8 @@ class GLOBAL_CONTROL_BASE {
   MTX_QLIST* inputQueue = nullptr;
   FILECTRL* fileCtrl = nullptr;
   KORSND* soundCtrl = nullptr;
+  VIEW_CTRL* viewCtrl = nullptr;
+  KORVIEW* defaultView = nullptr;
 
  private:
   void AttachHandler(PRGFRAME_HANDLER handler);

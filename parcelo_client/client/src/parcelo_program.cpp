@@ -22,6 +22,8 @@ constexpr int16_t kTextLibrary = 1;   // "parcelo.txt"
 constexpr int16_t kStartPicture = 2;  // "gfx\korvane.gro"
 constexpr int16_t kFontPairs[] = {3, 4};  // "font\font_12.bcf", "font\font_12.txt"
 constexpr KORFONT_TABLE kFonts = {1, kFontPairs};
+constexpr int16_t kViews = 8;
+constexpr int16_t kScreenWidth = 640, kScreenHeight = 480;
 
 void Info(const char* text) { LOG_Write(nullptr, LOG_INFO, text); }
 void Error(const char* text) { LOG_Write(nullptr, LOG_ERROR, text); }
@@ -42,10 +44,12 @@ struct ProgramServices {
   KORFONTCTRL_BASE* fonts = nullptr;
   FCFLIB_TXT* texts = nullptr;
   GFXMISC startPicture{};
+  GLOBAL_CONTROL_BASE* viewOwner = nullptr;  // set once the view control was asked for
 
   ~ProgramServices() {
     GFXMISC_Free(&startPicture);
     delete texts;
+    if (viewOwner) viewOwner->ReleaseViewCtrl();
     delete fonts;
   }
 
@@ -63,6 +67,9 @@ struct ProgramServices {
     }
     Info("MainProgram: FONT MANAGER ready.");
     fonts->GetFont(0)->SetColours(GFX_Colour(GFX_WHITE), GFX_Colour(GFX_BLACK));
+    viewOwner = control;
+    if (control->InitViewCtrl(control->display->drawTarget, kViews, kScreenWidth, kScreenHeight) != 0) return -1;
+    Info("MainProgram: VIEW SYSTEM ready.");
     texts = BL_NEW FCFLIB_TXT();
     if (!texts) return StartFailed("GLOBAL_CONTROL_BASE::InitText: Cannot alloc textlib.", "out of memory");
     const char* textFile = control->GetFileName(kTextLibrary);

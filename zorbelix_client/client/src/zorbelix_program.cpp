@@ -11,6 +11,7 @@
 #include "engine/frame/src/mainframe.h"
 #include "engine/frame/src/picscreen.h"
 #include "engine/gfx/src/gfx/gfxmisc.h"
+#include "engine/gfx/src/gfx/gfxsys.h"
 #include "zorbelix_client/client/src/zorbelix_effects.h"
 
 namespace {
@@ -19,6 +20,8 @@ constexpr int16_t kIntroPicture = 22;  // "gfx\qrt-praesent.gro"
 constexpr int16_t kStartPicture = 2;   // "gfx\start-screen.gro"
 constexpr int16_t kSoundLibrary = 25;  // "snd\fx.bcf"
 constexpr uint32_t kIntroMs = 2000;
+constexpr int16_t kViews = 8;
+constexpr int16_t kScreenWidth = 800, kScreenHeight = 600;
 
 void Info(const char* text) { LOG_Write(nullptr, LOG_INFO, text); }
 
@@ -33,6 +36,12 @@ int32_t ZORBELIX_MainProgram(THREAD*) {
   Info("MainProgram: Tables generated.");
 
   GLOBAL_CONTROL_BASE* control = MAIN_Control();
+  if (control->InitViewCtrl(control->display->drawTarget, kViews, kScreenWidth, kScreenHeight) != 0) {
+    control->ReleaseViewCtrl();
+    BL_DebugFreeMem(globalData);
+    return -1;
+  }
+  Info("MainProgram: VIEW SYSTEM ready.");
   if (control->soundCtrl->LoadLibrary(control->GetFileName(kSoundLibrary), ZORBELIX_Effects) != 0) {
     LOG_Write(nullptr, LOG_WARNING, "GLOBAL_CONTROL_BASE: SOUND lib not found.");
     MAIN_StartFailed("cannot load the sound library snd\\fx.bcf");
@@ -47,6 +56,7 @@ int32_t ZORBELIX_MainProgram(THREAD*) {
     if (screen && screen->constructed) screen->Run();
     delete screen;
   }
+  control->ReleaseViewCtrl();
   BL_DebugFreeMem(globalData);
   return 0;
 }

@@ -1,0 +1,192 @@
+// World object control: depth order, clicks picking the front object, taken items, names lists and
+// the name search, signs, effect animations, the save-and-restore drawing and a small layer compared
+// with its reference picture.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/gfx/src/txt/korfont.h"
+#include "tests/figures/figure_fixture.h"
+#include "tests/gfx/gfx_support.h"
+#include "zorbelix_client/client/src/figures/globloader.h"
+#include "zorbelix_client/client/src/figures/zorbfigur.h"
+#include "zorbelix_client/client/src/figures/zorbitems.h"
+#include "zorbelix_client/client/src/figures/zorbobjctrl.h"
+
+namespace {
+
+class ObjCtrlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(loader.Init(), 0);
+    const std::string font = std::string(DEMO_WORLD) + "/font/font_12z";
+    ASSERT_EQ(font0.Load((font + ".bcf").c_str(), (font + ".txt").c_str()), 0);
+  }
+  ZORBFIGUR* Figure(int16_t sx, int16_t sy, int32_t id, const char* name, int16_t hair = 0) {
+    auto* figure = new ZORBFIGUR(sx, sy, id, &loader, FIGUR_LOOK{hair, 1, 1, static_cast<int16_t>(id % 6), 0, 0,
+                                                                static_cast<int16_t>(id % 2), -1},
+                                 name, &font0, &clock);
+    objects.Add(figure);
+    return figure;
+  }
+  CollectedLog log;
+  FakeWorldClock clock;
+  GLOB_LOADER loader{DEMO_WORLD};
+  KORFONT_BASE font0;
+  ZORBOBJ_CTRL objects;
+};
+
+TEST_F(ObjCtrlTest, ObjectsAreKeptInDepthOrder) {
+  Figure(1, 3, 11, "unten");
+  Figure(1, 1, 12, "oben");
+  objects.Add(new ZORBITEM(10, 10, 5, 300, &loader));
+  objects.Add(new ZORBSIGN(0, 0, 7, false, &font0));
+  Figure(2, 2, 13, "mitte");
+  std::vector<int32_t> ids;
+  for (const ZORBOBJ* object : objects.Objects()) ids.push_back(object->GetID());
+  EXPECT_EQ(ids, (std::vector<int32_t>{300, 7, 12, 13, 11}));
+}
+
+TEST_F(ObjCtrlTest, AClickPicksTheFrontObjectAndAgainGivesTwo) {
+  ZORBFIGUR* back = Figure(2, 2, 21, "hinten");
+  ZORBFIGUR* front = Figure(2, 3, 22, "vorn");
+  // Both pictures cover screen point (160, 180) at scroll (0, 0): 64*2+32-115 = 45 .. 275 wide.
+  EXPECT_EQ(objects.Click(160, 180, 0, 0), ZORBOBJ_CLICK_SELECTED);
+  EXPECT_EQ(objects.Selected(), front);
+  EXPECT_EQ(objects.Click(160, 180, 0, 0), ZORBOBJ_CLICK_AGAIN) << "the selected figure clicked again";
+  EXPECT_EQ(objects.Click(160, 60, 0, 0), ZORBOBJ_CLICK_SELECTED) << "only the back figure reaches this high";
+  EXPECT_EQ(objects.Selected(), back);
+  EXPECT_EQ(objects.Click(700, 500, 0, 0), ZORBOBJ_CLICK_NOTHING);
+  objects.Add(new ZORBANIM(150, 150, 1000, 0, clock.now, false, &loader));
+  EXPECT_EQ(objects.Click(160, 160, 0, 0), ZORBOBJ_CLICK_SELECTED) << "effects (ID 0) are not clickable";
+  EXPECT_EQ(objects.Selected(), front);
+}
+
+TEST_F(ObjCtrlTest, AnItemUnderTheOwnFigureIsTakenOnlyOnce) {
+  ZORBFIGUR* own = Figure(3, 3, 31, "ich");
+  objects.SetOwnFigure(own);
+  auto* elsewhere = new ZORBITEM(64 * 1 + 8, 64 * 3 + 8, 2, 401, &loader);
+  auto* here = new ZORBITEM(64 * 3 + 8, 64 * 3 + 8, 5, 402, &loader);
+  objects.Add(elsewhere);
+  objects.Add(here);
+  EXPECT_EQ(objects.TakenItem(), here);
+  here->SetTaken();
+  EXPECT_EQ(objects.TakenItem(), nullptr) << "until the server answers";
+  objects.RemoveItem(402);
+  GFXOBJ16 screen{};
+  ASSERT_EQ(GFXOBJ16_Create(&screen, 0, 0, 64, 64, 0), 0);
+  objects.Draw(&screen, 0, 0, true);
+  GFXOBJ16_Clear(&screen);
+  EXPECT_EQ(objects.FindItem(402), nullptr);
+  EXPECT_NE(objects.FindItem(401), nullptr);
+}
+
+TEST_F(ObjCtrlTest, NamesListLinesHoldAtMost68Characters) {
+  const char* names[] = {"Alexandra", "Bernhard", "Christiane", "Dominik", "Elisabeth", "Friedrich",
+                         "Gabriele",  "Heinrich", "Ingeborg",   "Joachim", "Katharina", "Ludwig"};
+  int32_t id = 100;
+  for (const char* name : names) {
+    Figure(static_cast<int16_t>(id % 5), static_cast<int16_t>(id % 7), id, name);
+    ++id;
+  }
+  const std::vector<std::string> lines = objects.NameLines();
+  ASSERT_GE(lines.size(), 2u);
+  std::string all;
+  for (const std::string& line : lines) {
+    EXPECT_LE(line.size(), ZORBOBJ_NAMES_LINE) << line;
+    all += (all.empty() ? "" : " ") + line;
+  }
+  for (const char* name : names) EXPECT_NE(all.find(name), std::string::npos) << name;
+  EXPECT_GT(lines[0].size() + 1 + std::string(lines[1].substr(0, lines[1].find(' '))).size(), ZORBOBJ_NAMES_LINE)
+      << "a line breaks only where the next name would not fit";
+}
+
+TEST_F(ObjCtrlTest, FindByNameMatchesTheBeginningCaseSensitively) {
+  Figure(1, 1, 51, "Bernd");
+  Figure(1, 2, 52, "anna");
+  Figure(1, 3, 53, "andreas");
+  EXPECT_EQ(objects.FindFigureByName("an"), 52);
+  EXPECT_EQ(objects.FindFigureByName("and"), 53);
+  EXPECT_EQ(objects.FindFigureByName("An"), 0);
+  EXPECT_EQ(objects.FindFigureByName("annabell"), 0);
+  EXPECT_EQ(objects.FindFigureByName(""), 51) << "an empty text matches the first figure";
+}
+
+TEST_F(ObjCtrlTest, SignLinesAreCutTo39Characters) {
+  auto* sign = new ZORBSIGN(0, 0, 9, true, &font0);
+  objects.Add(sign);
+  sign->SetLine(2, "12345678901234567890123456789012345678901234567890");
+  EXPECT_EQ(std::string(sign->Line(2)), "123456789012345678901234567890123456789");
+  EXPECT_EQ(objects.FindSign(9), sign);
+  EXPECT_EQ(sign->ScreenRect(0, 0).height, 75);
+  EXPECT_EQ(ZORBSIGN(0, 0, 10, false, &font0).ScreenRect(0, 0).height, 18);
+}
+
+TEST_F(ObjCtrlTest, EffectsAdvanceByElapsedTimeAndEndOnce) {
+  auto* effect = new ZORBANIM(0, 0, 5, 2, clock.now, false, &loader);
+  objects.Add(effect);
+  EXPECT_EQ(effect->StepAnimation(clock.now + 99), 0);
+  EXPECT_EQ(effect->StepAnimation(clock.now + 250), 1);
+  EXPECT_EQ(effect->Frame(), 2);
+  EXPECT_EQ(effect->StepAnimation(clock.now + 1550), 1);
+  EXPECT_EQ(effect->Frame(), 15);
+  EXPECT_FALSE(effect->Ended());
+  effect->StepAnimation(clock.now + 1650);
+  EXPECT_TRUE(effect->Ended());
+  ZORBANIM looping(0, 0, 5, 0, clock.now, true, &loader);
+  looping.StepAnimation(clock.now + 1500);
+  EXPECT_EQ(looping.Frame(), 2) << "15 frames of 13 wrap to 2";
+  EXPECT_FALSE(looping.Ended());
+}
+
+TEST_F(ObjCtrlTest, DrawingRestoresTheScreenUnderAMovedObject) {
+  GFXOBJ16 screen{};
+  ASSERT_EQ(GFXOBJ16_Create(&screen, 0, 0, 320, 240, 0), 0);
+  GFXOBJ16_FillAll(&screen, 0x1234);
+  auto* item = new ZORBITEM(40, 40, 3, 600, &loader);
+  objects.Add(item);
+  ASSERT_EQ(objects.Draw(&screen, 0, 0, true), 0);
+  EXPECT_NE(PixelOf(screen.surface, 64, 64), 0x1234);
+  ASSERT_EQ(objects.Draw(&screen, 100, 0, false), 0) << "scrolled: the item moves off its old place";
+  EXPECT_EQ(PixelOf(screen.surface, 64, 64), 0x1234);
+  objects.RemoveItem(600);
+  ASSERT_EQ(objects.Draw(&screen, 0, 0, false), 0);
+  for (int x = 0; x < 320; x += 7) {
+    for (int y = 0; y < 240; y += 5) ASSERT_EQ(PixelOf(screen.surface, x, y), 0x1234) << x << "," << y;
+  }
+  GFXOBJ16_Clear(&screen);
+}
+
+// Four figures, items, a sign and an effect on a 560 x 400 chequered ground.
+TEST_F(ObjCtrlTest, ASmallLayerLooksLikeItsReference) {
+  GFXOBJ16 screen{};
+  ASSERT_EQ(GFXOBJ16_Create(&screen, 0, 0, 560, 400, 0), 0);
+  for (int16_t y = 0; y < 400; y += 32) {
+    for (int16_t x = 0; x < 560; x += 32) {
+      const GFXRECT cell{x, y, 32, 32};
+      GFXOBJ16_Fill(&screen, &cell, ((x + y) / 32) % 2 ? 0x4DE9 : 0x5E6A);
+    }
+  }
+  Figure(1, 2, 71, "Anna", 1)->SetDirection(1);
+  Figure(3, 2, 72, "Bruno", 2);
+  ZORBFIGUR* waving = Figure(6, 3, 73, "Clara", 4);
+  waving->SetDirection(2);
+  waving->StartGesture();
+  Figure(2, 4, 74, "Teddy", FIGUR_NO_FACE_HAIR)->SetDirection(0);
+  objects.Add(new ZORBITEM(64 * 4 + 8, 64 * 4 + 8, 5, 801, &loader));
+  objects.Add(new ZORBITEM(64 * 0 + 40, 64 * 5 + 8, 40, 802, &loader));
+  objects.Add(new ZORBITEM(64 * 7 + 8, 64 * 5 + 8, 16, 803, &loader));
+  auto* sign = new ZORBSIGN(400, 40, 5, true, &font0);
+  sign->SetLine(0, "Willkommen am Brunnen!");
+  sign->SetLine(1, "Bitte nicht baden.");
+  objects.Add(sign);
+  objects.Add(new ZORBANIM(64 * 4 - 24, 64 * 3 - 50, 1000, 0, clock.now, false, &loader));
+  clock.now += 400;
+  objects.StepAll(clock.now);
+  ASSERT_EQ(objects.Draw(&screen, 16, -20, true), 0);
+  ExpectLikeReference(screen, "layer.png");
+  GFXOBJ16_Clear(&screen);
+}
+
+}  // namespace
