@@ -8,12 +8,11 @@
 
 #include "engine/common/src/base/log.h"
 #include "engine/common/src/file/dirhelp.h"
-#include "engine/common/src/os/timing.h"
 #include "engine/net/src/netdrv.h"
 #include "engine/platform/plat_signal.h"
 #include "parcelo_client/client/src/parcelo.h"
 #include "servers/parcelo_server/packet_server.h"
-#include "servers/parcelo_server/server_flow.h"
+#include "servers/common/server_flow.h"
 #include "servers/parcelo_server/server_options.h"
 #include "tools/support/tool_env.h"
 
@@ -30,7 +29,6 @@ constexpr const char* kUsage =
 
 constexpr size_t kPathSize = 1024;
 constexpr uint32_t kListenWaitMs = 5000;
-constexpr uint32_t kIdleSleepMs = 5;
 
 void Info(const char* text) { LOG_Write(nullptr, LOG_INFO, text); }
 
@@ -48,16 +46,6 @@ void FolderOf(const char* path, char* out, size_t size) {
     std::snprintf(out, size, ".");
   } else {
     std::snprintf(out, size, "%.*s", static_cast<int>(slash == path ? 1 : slash - path), path);
-  }
-}
-
-// Ticks the loop until a stop is requested, dispatching every envelope that waits.
-void Serve(SERVER_FLOW* flow) {
-  while (!PLAT_SignalStopRequested()) {
-    flow->Tick();
-    while (!PLAT_SignalStopRequested() && flow->MessageLoop() == 1) {
-    }
-    TIMING_Sleep(kIdleSleepMs);
   }
 }
 
@@ -83,7 +71,7 @@ int Run(const SERVER_OPTIONS& options) {
   }
   if (PLAT_SignalCatchStop() != 0) ToolEnv_Error("cannot catch the stop signals; stop the server with SIGKILL");
   PACKET_SERVER api(&packets);
-  SERVER_FLOW flow(options.port, options.bind);
+  SERVER_FLOW flow(&NETFLOW_DEFAULTS_UPDATE, options.port, options.bind);
   int status = 1;
   if (flow.Start(&api, 1) != 0) {
     ToolEnv_Error(("cannot start the network driver listening on port " + std::to_string(options.port)).c_str());
@@ -99,7 +87,7 @@ int Run(const SERVER_OPTIONS& options) {
       const std::string ready = "listening on port " + std::to_string(port) + " with " +
                                 std::to_string(packets.Count()) + " packets from " + config;
       Info(ready.c_str());
-      Serve(&flow);
+      SERVER_Serve(&flow);
       Info("stopping");
       status = 0;
     }

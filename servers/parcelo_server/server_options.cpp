@@ -2,32 +2,9 @@
 #include "servers/parcelo_server/server_options.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-namespace {
-
-bool ParsePort(const char* text, uint16_t* port) {
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || value < 0 || value > 65535) return false;
-  *port = static_cast<uint16_t>(value);
-  return true;
-}
-
-// Reads a dotted IPv4 address a.b.c.d.
-bool ParseAddress(const char* text, uint8_t* address) {
-  unsigned parts[4];
-  char tail = 0;
-  if (std::sscanf(text, "%u.%u.%u.%u%c", &parts[0], &parts[1], &parts[2], &parts[3], &tail) != 4) return false;
-  for (int i = 0; i < 4; ++i) {
-    if (parts[i] > 255) return false;
-    address[i] = static_cast<uint8_t>(parts[i]);
-  }
-  return true;
-}
-
-}  // namespace
+#include "servers/common/server_flow.h"
 
 bool SERVER_ParseOptions(int argc, char** argv, SERVER_OPTIONS* options, char* problem, size_t problemSize) {
   *options = SERVER_OPTIONS{};
@@ -54,11 +31,11 @@ bool SERVER_ParseOptions(int argc, char** argv, SERVER_OPTIONS* options, char* p
     } else if (std::strcmp(arg, "--dir") == 0) {
       options->packetDir = value;
     } else if (std::strcmp(arg, "--bind") == 0) {
-      if (!ParseAddress(value, options->bind)) {
+      if (!SERVER_ParseAddress(value, options->bind)) {
         std::snprintf(problem, problemSize, "--bind needs an IPv4 address a.b.c.d, not '%s'", value);
         return false;
       }
-    } else if (!ParsePort(value, &options->port)) {
+    } else if (!SERVER_ParsePort(value, &options->port)) {
       std::snprintf(problem, problemSize, "--port needs a number from 0 to 65535, not '%s'", value);
       return false;
     }

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/common/src/base/log.h"
-#include "engine/common/src/os/timing.h"
 #include "engine/net/src/netdrv.h"
 #include "engine/platform/plat_signal.h"
 #include "servers/zorbelix_server/accounts/sqlite_store.h"
@@ -31,19 +30,8 @@ constexpr const char* kUsage =
     "The server logs to standard error and ends on Ctrl+C or SIGTERM.\n";
 
 constexpr uint32_t kListenWaitMs = 5000;
-constexpr uint32_t kIdleSleepMs = 2;
 
 void Info(const std::string& text) { LOG_Write(nullptr, LOG_INFO, text.c_str()); }
-
-// Ticks the loop until a stop is requested, dispatching every envelope that waits.
-void Serve(WORLD_FLOW* flow) {
-  while (!PLAT_SignalStopRequested()) {
-    flow->Tick();
-    while (!PLAT_SignalStopRequested() && flow->MessageLoop() == 1) {
-    }
-    TIMING_Sleep(kIdleSleepMs);
-  }
-}
 
 int ServeWorld(const WORLD_CONFIG& config, SQLITE_STORE* store) {
   if (PLAT_SignalCatchStop() != 0) ToolEnv_Error("cannot catch the stop signals; stop the server with SIGKILL");
@@ -63,7 +51,7 @@ int ServeWorld(const WORLD_CONFIG& config, SQLITE_STORE* store) {
     } else {
       Info("listening on port " + std::to_string(port) + " with " + std::to_string(config.layers.size()) +
            " layers, at most " + std::to_string(config.maxUsers) + " users");
-      Serve(&flow);
+      SERVER_Serve(&flow);
       Info("stopping");
       status = 0;
     }

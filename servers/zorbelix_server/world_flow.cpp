@@ -1,29 +1,8 @@
 // The world server's message loop.
 #include "servers/zorbelix_server/world_flow.h"
 
-#include <cstring>
-
-#include "tools/support/tool_env.h"
-
-namespace {
-
-int16_t NetLogLine(const char* text) {
-  ToolEnv_Error(text);
-  return 0;
-}
-
-}  // namespace
-
-WORLD_FLOW::WORLD_FLOW(uint16_t port, const uint8_t* bind) : NETFLOW(nullptr, &NETFLOW_DEFAULTS_WORLD), port_(port) {
-  std::memcpy(bind_, bind, sizeof bind_);
-  logOutputs = LOG_OUT_CALLBACK;
-  logCallback = NetLogLine;
-}
-
 void WORLD_FLOW::GetServerDefaults(NETFLOW_SETTINGS* settings) {
-  NETFLOW::GetServerDefaults(settings);
-  settings->port = port_;
-  std::memcpy(settings->listenAddress, bind_, sizeof settings->listenAddress);
+  SERVER_FLOW::GetServerDefaults(settings);
   settings->readerPauseSwitch = 0;
   settings->writerPauseSwitch = 0;
   settings->serverPauseSwitch = 0;

@@ -4,19 +4,15 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/net/src/netflow.h"
+#include "servers/common/server_flow.h"
 
 // The most users one world server holds.
 inline constexpr int16_t WORLD_MAX_USERS = 250;
 
-class WORLD_FLOW : public NETFLOW {
+class WORLD_FLOW : public SERVER_FLOW {
  public:
   // A loop without main-thread object, listening on `port` (0: a free port) at `bind` (a.b.c.d).
-  WORLD_FLOW(uint16_t port, const uint8_t* bind);
+  WORLD_FLOW(uint16_t port, const uint8_t* bind) : SERVER_FLOW(&NETFLOW_DEFAULTS_WORLD, port, bind) {}
 
   void GetServerDefaults(NETFLOW_SETTINGS* settings) override;
-
- private:
-  uint16_t port_;
-  uint8_t bind_[4];
 };

@@ -1,30 +1,7 @@
 // The command line of zorbelix_server.
 #include "servers/zorbelix_server/world_options.h"
 
-#include <charconv>
-#include <cstdio>
-#include <cstring>
-
-namespace {
-
-bool ParsePort(const char* text, uint16_t* port) {
-  const char* end = text + std::strlen(text);
-  const auto r = std::from_chars(text, end, *port);
-  return r.ec == std::errc() && r.ptr == end && end != text;
-}
-
-}  // namespace
-
-bool WORLD_ParseAddress(const char* text, uint8_t* address) {
-  unsigned parts[4];
-  char tail = 0;
-  if (std::sscanf(text, "%u.%u.%u.%u%c", &parts[0], &parts[1], &parts[2], &parts[3], &tail) != 4) return false;
-  for (int i = 0; i < 4; ++i) {
-    if (parts[i] > 255) return false;
-    address[i] = static_cast<uint8_t>(parts[i]);
-  }
-  return true;
-}
+#include "servers/common/server_flow.h"
 
 bool WORLD_ParseOptions(int argc, char** argv, WORLD_OPTIONS* options, std::string* problem) {
   *options = WORLD_OPTIONS();
@@ -50,13 +27,13 @@ bool WORLD_ParseOptions(int argc, char** argv, WORLD_OPTIONS* options, std::stri
     } else if (arg == "--db") {
       options->database = value;
     } else if (arg == "--port") {
-      if (!ParsePort(value, &options->port)) {
+      if (!SERVER_ParsePort(value, &options->port)) {
         *problem = std::string("--port needs a number from 0 to 65535, not '") + value + "'";
         return false;
       }
       options->havePort = true;
     } else {
-      if (!WORLD_ParseAddress(value, options->bind)) {
+      if (!SERVER_ParseAddress(value, options->bind)) {
         *problem = std::string("--bind needs an IPv4 address a.b.c.d, not '") + value + "'";
         return false;
       }

@@ -20,5 +20,3 @@ struct WORLD_OPTIONS {
 
 // Reads the arguments after the program name; false with the reason in *problem.
 bool WORLD_ParseOptions(int argc, char** argv, WORLD_OPTIONS* options, std::string* problem);
-// Reads a dotted IPv4 address a.b.c.d into 4 bytes; false for anything else.
-bool WORLD_ParseAddress(const char* text, uint8_t* address);

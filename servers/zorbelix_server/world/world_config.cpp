@@ -6,7 +6,7 @@
 
 #include "engine/common/src/file/cfg.h"
 #include "engine/platform/plat_charset.h"
-#include "servers/zorbelix_server/world_options.h"
+#include "servers/common/server_flow.h"
 #include "zorbelix_client/client/sharedsource/zbx_messages.h"
 
 namespace {
@@ -65,7 +65,7 @@ std::string Resolve(const std::string& folder, const char* name) {
 
 bool ReadServer(Reader* r, const std::string& folder, WORLD_CONFIG* c) {
   if (!r->Number("server", "port", 0, 65535, &c->port)) return false;
-  if (const char* bind = r->Raw("server", "bind"); bind && !WORLD_ParseAddress(bind, c->bind)) {
+  if (const char* bind = r->Raw("server", "bind"); bind && !SERVER_ParseAddress(bind, c->bind)) {
     return r->Fail("server", "bind", "must be an IPv4 address a.b.c.d");
   }
   if (const char* db = r->Raw("server", "database")) c->database = Resolve(folder, db);

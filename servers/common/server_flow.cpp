@@ -1,0 +1,62 @@
+// The servers' message loop and their command-line values.
+#include "servers/common/server_flow.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/common/src/os/timing.h"
+#include "engine/platform/plat_signal.h"
+#include "tools/support/tool_env.h"
+
+namespace {
+
+constexpr uint32_t kIdleSleepMs = 2;
+
+int16_t NetLogLine(const char* text) {
+  ToolEnv_Error(text);
+  return 0;
+}
+
+}  // namespace
+
+SERVER_FLOW::SERVER_FLOW(const NETFLOW_DEFAULTS* defaults, uint16_t port, const uint8_t* bind)
+    : NETFLOW(nullptr, defaults), port_(port) {
+  std::memcpy(bind_, bind, sizeof bind_);
+  logOutputs = LOG_OUT_CALLBACK;
+  logCallback = NetLogLine;
+}
+
+void SERVER_FLOW::GetServerDefaults(NETFLOW_SETTINGS* settings) {
+  NETFLOW::GetServerDefaults(settings);
+  settings->port = port_;
+  std::memcpy(settings->listenAddress, bind_, sizeof settings->listenAddress);
+}
+
+void SERVER_Serve(NETFLOW* flow) {
+  while (!PLAT_SignalStopRequested()) {
+    flow->Tick();
+    while (!PLAT_SignalStopRequested() && flow->MessageLoop() == 1) {
+    }
+    TIMING_Sleep(kIdleSleepMs);
+  }
+}
+
+bool SERVER_ParsePort(const char* text, uint16_t* port) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || value < 0 || value > 65535) return false;
+  *port = static_cast<uint16_t>(value);
+  return true;
+}
+
+bool SERVER_ParseAddress(const char* text, uint8_t* address) {
+  unsigned parts[4];
+  char tail = 0;
+  if (std::sscanf(text, "%u.%u.%u.%u%c", &parts[0], &parts[1], &parts[2], &parts[3], &tail) != 4) return false;
+  for (int i = 0; i < 4; ++i) {
+    if (parts[i] > 255) return false;
+    address[i] = static_cast<uint8_t>(parts[i]);
+  }
+  return true;
+}

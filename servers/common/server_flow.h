@@ -1,0 +1,27 @@
+// SERVER_FLOW: the message loop of the project's servers on the network kernel: a program's
+// server defaults with the port and local address the command line asks for, and the network logs
+// on standard error. SERVER_Serve ticks it until a stop signal arrives.
+#pragma once
+#include <cstdint>
+
+#include "engine/net/src/netflow.h"
+
+class SERVER_FLOW : public NETFLOW {
+ public:
+  // A loop of the server column of `defaults` without main-thread object, listening on `port`
+  // (0: a free port) at the local address `bind` (4 bytes, a.b.c.d) once started.
+  SERVER_FLOW(const NETFLOW_DEFAULTS* defaults, uint16_t port, const uint8_t* bind);
+
+  void GetServerDefaults(NETFLOW_SETTINGS* settings) override;
+
+ private:
+  uint16_t port_;
+  uint8_t bind_[4];
+};
+
+// Ticks `flow` until a stop is requested (SIGINT, SIGTERM), dispatching every envelope that waits.
+void SERVER_Serve(NETFLOW* flow);
+// Reads a port number 0..65535; false for anything else.
+bool SERVER_ParsePort(const char* text, uint16_t* port);
+// Reads a dotted IPv4 address a.b.c.d into 4 bytes; false for anything else.
+bool SERVER_ParseAddress(const char* text, uint8_t* address);
