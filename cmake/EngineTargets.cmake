@@ -31,9 +31,10 @@ endfunction()
 # Declares one GoogleTest program from every .cpp in the caller's folder and registers its tests.
 # By default the program runs like the engine's programs: operator new and delete go through the
 # memory manager, started in tracking mode by the test main. NO_HOOKS gives a plain program with
-# GoogleTest's own main, for code that must not depend on the memory manager.
+# GoogleTest's own main, for code that must not depend on the memory manager. SERIAL runs its
+# tests alone, for tests that measure a whole machine's load.
 function(engine_test target)
-  cmake_parse_arguments(ARG "NO_HOOKS" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_HOOKS;SERIAL" "" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${target} ${sources})
   engine_target_setup(${target})
@@ -45,6 +46,9 @@ function(engine_test target)
   set(properties TIMEOUT 120 ENVIRONMENT "ENGINE_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_SERIAL)
+    list(APPEND properties RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

@@ -21,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int32_t kPx = 64;
 constexpr int32_t kWalkReach = 6;       // squares a walk goes at most
 constexpr double kStepSeconds = 0.05;   // actions are decided this often
-constexpr double kDrainSeconds = 3;     // time for the last messages after the run
+constexpr double kDrainSeconds = 20;    // longest wait for the last messages after the run
 
 int64_t NowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
 
