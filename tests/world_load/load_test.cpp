@@ -95,7 +95,9 @@ TEST(WorldLoad, ACrowdOfBotsLosesNothingAndTheServerStaysFlat) {
   std::printf("%s", summary.c_str());
   std::printf("server memory: %ld KiB after warm-up, %ld KiB at the end\n", warm, last);
   ASSERT_GT(warm, 0);
-  EXPECT_LT(last, warm + 4 * 1024) << "the server grew by more than 4 MiB after warm-up";
+  // The sanitizer build keeps freed memory in quarantine, so only the plain build's figure says
+  // whether the server grows.
+  if (WORLD_LOAD_CHECK_MEMORY) EXPECT_LT(last, warm + 4 * 1024) << "the server grew by more than 4 MiB after warm-up";
   EXPECT_TRUE(server.Running());
 }
 

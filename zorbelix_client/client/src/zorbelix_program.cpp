@@ -45,6 +45,7 @@ int32_t ZORBELIX_MainProgram(THREAD*) {
   if (control->soundCtrl->LoadLibrary(control->GetFileName(kSoundLibrary), ZORBELIX_Effects) != 0) {
     LOG_Write(nullptr, LOG_WARNING, "GLOBAL_CONTROL_BASE: SOUND lib not found.");
     MAIN_StartFailed("cannot load the sound library snd\\fx.bcf");
+    control->ReleaseViewCtrl();
     BL_DebugFreeMem(globalData);
     return -1;
   }
