@@ -28,6 +28,13 @@ void TakeText(char (&target)[N], const char* text) {
   target[N - 1] = '\0';
 }
 
+// Copies the text of an entry of N bytes into a zeroed record field of the same width, leaving
+// its last byte zero.
+template <size_t N>
+void PutField(char* field, const char (&text)[N]) {
+  std::memcpy(field, text, strnlen(text, N - 1));
+}
+
 }  // namespace
 
 bool CONNECT_ReadSet(const char* path, CONNECT_ENTRIES* entries) {
@@ -46,8 +53,8 @@ bool CONNECT_ReadSet(const char* path, CONNECT_ENTRIES* entries) {
 
 bool CONNECT_WriteSet(const char* path, const CONNECT_ENTRIES& entries) {
   char record[kConnectSetSize] = {};
-  std::strncpy(record, entries.login, kConnectNameWidth - 1);
-  std::strncpy(record + kServerOffset, entries.server, kConnectServerWidth - 1);
+  PutField(record, entries.login);
+  PutField(record + kServerOffset, entries.server);
   return FILE_Save(path, record, kConnectSetSize) == kConnectSetSize;
 }
 

@@ -21,12 +21,11 @@ constexpr const char* kReasons[] = {
 };
 constexpr int32_t kReasonCount = static_cast<int32_t>(sizeof kReasons / sizeof kReasons[0]);
 
-// Copies at most `length` bytes of `text` into `field` of N bytes, terminated.
+// Copies `text` (at most `limit` bytes of it) into the zeroed `field` of N bytes, leaving its
+// last byte zero.
 template <size_t N>
-void CopyText(char (&field)[N], const char* text, size_t length = N - 1) {
-  const size_t count = std::min(length, N - 1);
-  std::strncpy(field, text, count);
-  field[count] = '\0';
+void CopyText(char (&field)[N], const char* text, size_t limit = N - 1) {
+  std::memcpy(field, text, strnlen(text, std::min(limit, N - 1)));
 }
 
 }  // namespace
@@ -37,9 +36,9 @@ ZBXM_FIRSTLOGIN LOGIN_FirstLoginMessage(const PLAYER_DATA& player, const REGISTR
   CopyText(message.name, player.Name());
   CopyText(message.password, player.Password());
   const char* person = registration.person;
-  CopyText(message.town, person, strnlen(person, kRegistrationTownWidth));
+  CopyText(message.town, person, kRegistrationTownWidth);
   const char* mail = person + kRegistrationTownWidth;
-  CopyText(message.mail, mail, strnlen(mail, sizeof registration.person - kRegistrationTownWidth));
+  CopyText(message.mail, mail, sizeof registration.person - kRegistrationTownWidth);
   message.version = version;
   message.patch = patch;
   message.hair = registration.look[REG_LOOK_HAIR];
