@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/src/mem.h"
 #include "engine/net/src/netplaymsg.h"
 #include "servers/zorbelix_server/accounts/password.h"
 #include "servers/zorbelix_server/accounts/sqlite_store.h"

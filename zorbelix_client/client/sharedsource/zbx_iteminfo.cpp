@@ -131,7 +131,7 @@ constexpr const char* kNames[kZbxItemTypes] = {
     "Eimer",
     "Schneekugel",
     "Zaubertrank",
-    "Gl\xFC" "ckskeks",
+    "Gl\xFC\x63kskeks",
     "Wassermelone",
     "Erdbeere",
     "Kirsche",
