@@ -97,7 +97,9 @@ TEST(WorldLoad, ACrowdOfBotsLosesNothingAndTheServerStaysFlat) {
   ASSERT_GT(warm, 0);
   // The sanitizer build keeps freed memory in quarantine, so only the plain build's figure says
   // whether the server grows.
-  if (WORLD_LOAD_CHECK_MEMORY) EXPECT_LT(last, warm + 4 * 1024) << "the server grew by more than 4 MiB after warm-up";
+  if (WORLD_LOAD_CHECK_MEMORY) {
+    EXPECT_LT(last, warm + 4 * 1024) << "the server grew by more than 4 MiB after warm-up";
+  }
   EXPECT_TRUE(server.Running());
 }
 
