@@ -31,6 +31,7 @@
 #include "engine/net/src/netflow.h"
 #include "engine/net/src/netmsg.h"
 #include "engine/net/src/netrecords.h"
+#include "bench/bench_kernel.h"
 
 namespace {
 
@@ -86,31 +87,16 @@ class BenchFlow : public NETFLOW {
   }
 };
 
-// A server kernel ticked as fast as it can on its own thread.
+// A server kernel with the plain callback interface, ticked on its own thread.
 class Server {
  public:
-  Server() {
-    if (flow_.Start(&api_, NET_MODE_SERVER) != 0) return;
-    port = NETDRV_ListenPort(flow_.driver, 5000);
-    thread_ = std::thread([this] {
-      while (!stop_.load()) {
-        flow_.Tick();
-        if (MTX_QLIST_Count(flow_.driver->readQueue) == 0) std::this_thread::yield();
-      }
-    });
-  }
-  ~Server() {
-    stop_.store(true);
-    if (thread_.joinable()) thread_.join();
-    flow_.Remove();
-  }
+  Server() : kernel_(&flow_, &api_) { port = kernel_.port; }
   uint16_t port = 0;
 
  private:
   NETAPI_BASE api_;
   BenchFlow flow_;
-  std::thread thread_;
-  std::atomic<bool> stop_{false};
+  ThreadedServer kernel_;
 };
 
 // A client kernel ticked by the benchmark thread.

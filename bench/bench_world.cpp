@@ -32,6 +32,7 @@
 #include "engine/net/src/netflow.h"
 #include "engine/net/src/netmsg.h"
 #include "engine/net/src/netplaymsg.h"
+#include "bench/bench_kernel.h"
 #include "tests/support/child_process.h"
 #include "zorbelix_client/client/sharedsource/zbx_messages.h"
 
@@ -224,28 +225,13 @@ class FanOutApi : public NETAPI_BASE {
 // The plain kernel server of the anchor, ticked on its own thread.
 class RelayServer {
  public:
-  RelayServer() {
-    if (flow_.Start(&api_, NET_MODE_SERVER) != 0) return;
-    port = NETDRV_ListenPort(flow_.driver, 5000);
-    thread_ = std::thread([this] {
-      while (!stop_.load()) {
-        flow_.Tick();
-        if (MTX_QLIST_Count(flow_.driver->readQueue) == 0) std::this_thread::yield();
-      }
-    });
-  }
-  ~RelayServer() {
-    stop_.store(true);
-    if (thread_.joinable()) thread_.join();
-    flow_.Remove();
-  }
+  RelayServer() : kernel_(&flow_, &api_) { port = kernel_.port; }
   uint16_t port = 0;
 
  private:
   FanOutApi api_;
   CrowdFlow flow_;
-  std::thread thread_;
-  std::atomic<bool> stop_{false};
+  ThreadedServer kernel_;
 };
 
 // zorbelix_server as a child process with a scratch world of one open 30 x 30 layer.
