@@ -13,3 +13,7 @@ size_t PLAT_Utf8ToCp1252(const char* text, char* out, size_t size);
 // Converts a Windows-1252 text to UTF-8 into `out` (NUL-terminated, cut to whole characters);
 // returns the length. Codes without a character (0x81, 0x8D, 0x8F, 0x90, 0x9D) become '?'.
 size_t PLAT_Cp1252ToUtf8(const char* text, char* out, size_t size);
+// Converts a Windows-1252 text of any length to UTF-8 and hands it to `write` piece by piece
+// (each piece whole characters, not terminated), with `context` passed through.
+void PLAT_Cp1252ToUtf8Pieces(const char* text, void (*write)(const char* utf8, size_t size, void* context),
+                             void* context);

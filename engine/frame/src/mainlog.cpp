@@ -20,18 +20,8 @@ const char* Diagnosis() {
 
 // Writes a line to standard error in UTF-8, as terminals and files for people expect.
 int16_t ToStderr(const char* text) {
-  constexpr size_t kPiece = 128;
-  char piece[kPiece + 1];
-  char converted[kPiece * 3 + 1];
-  for (size_t length = std::strlen(text); length > 0;) {
-    const size_t take = length < kPiece ? length : kPiece;
-    std::memcpy(piece, text, take);
-    piece[take] = '\0';
-    PLAT_Cp1252ToUtf8(piece, converted, sizeof converted);
-    std::fputs(converted, stderr);
-    text += take;
-    length -= take;
-  }
+  PLAT_Cp1252ToUtf8Pieces(
+      text, [](const char* utf8, size_t size, void*) { std::fwrite(utf8, 1, size, stderr); }, nullptr);
   std::fputc('\n', stderr);
   return 0;
 }

@@ -84,3 +84,18 @@ size_t PLAT_Cp1252ToUtf8(const char* text, char* out, size_t size) {
   out[written] = '\0';
   return written;
 }
+
+void PLAT_Cp1252ToUtf8Pieces(const char* text, void (*write)(const char* utf8, size_t size, void* context),
+                             void* context) {
+  constexpr size_t kPiece = 128;
+  char piece[kPiece + 1];
+  char converted[kPiece * 3 + 1];
+  for (size_t length = text ? std::strlen(text) : 0; length > 0;) {
+    const size_t take = length < kPiece ? length : kPiece;
+    std::memcpy(piece, text, take);
+    piece[take] = '\0';
+    write(converted, PLAT_Cp1252ToUtf8(piece, converted, sizeof converted), context);
+    text += take;
+    length -= take;
+  }
+}

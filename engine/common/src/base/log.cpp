@@ -54,18 +54,12 @@ void WriteConsole(const LOG* log, const char* prefix, const char* text) {
 
 // Writes a Windows-1252 text to the file as UTF-8, a piece at a time.
 void WriteUtf8(int16_t file, const char* text) {
-  constexpr size_t kPiece = 128;
-  char piece[kPiece + 1];
-  char converted[kPiece * 3 + 1];
-  for (size_t length = std::strlen(text); length > 0;) {
-    const size_t take = length < kPiece ? length : kPiece;
-    std::memcpy(piece, text, take);
-    piece[take] = '\0';
-    const size_t size = PLAT_Cp1252ToUtf8(piece, converted, sizeof converted);
-    WriteFile(file, converted, static_cast<uint32_t>(size));
-    text += take;
-    length -= take;
-  }
+  PLAT_Cp1252ToUtf8Pieces(
+      text,
+      [](const char* utf8, size_t size, void* context) {
+        WriteFile(*static_cast<int16_t*>(context), utf8, static_cast<uint32_t>(size));
+      },
+      &file);
 }
 
 void WriteToFile(const LOG* log, const char* prefix, const char* text) {
