@@ -222,7 +222,9 @@ TEST_F(Data, FileWithAnUnsafeNameOrDamagedRecordIsNotStored) {
   EXPECT_TRUE(fs::is_empty(folders.base / "server-dl"));
   EXPECT_FALSE(fs::exists(folders.base / "escape.bin"));
   EXPECT_FALSE(fs::exists("/tmp/abs.bin"));
-  EXPECT_EQ(LogChannels::Count(server.channel, "MAIN: MessageLoop distritbute FILE failed."), 7);
+  // The loop logs the failure after the event it raised, so the last line may still be on its way.
+  EXPECT_TRUE(WaitFor([&] { return LogChannels::Count(server.channel, "MAIN: MessageLoop distritbute FILE failed.") == 7; },
+                      5000));
 }
 
 TEST_F(Data, GroupMessagesReachTheMembersWithTheirGroupId) {
