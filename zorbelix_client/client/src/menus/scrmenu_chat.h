@@ -23,7 +23,7 @@ class SCRMENU_CHAT : public SCRMENU {
 
   // Makes the 550 x 230 text picture; 0 or -1.
   int16_t MakeTextPicture();
-  // The picture the chat text box draws into (create the box on it with (0, 0, 550, 230)).
+  // The picture the chat text box draws into (create the box on it with (0, 0, 550, 230 - line height)).
   GFXOBJ16* TextPicture() { return &textPicture; }
   // The text box drawn at each draw (not owned; null: none).
   void SetTextBox(SIMPLE_TEXTBOX* box);

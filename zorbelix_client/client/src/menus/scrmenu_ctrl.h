@@ -44,8 +44,9 @@ class SCRMENU_CTRL {
 
   // The own figure (null when it left): the face menu's expressions and the figure menu's own card.
   void SetOwnFigure(ZORBFIGUR* own);
-  // The chat text box (not owned), drawn by the chat menu at (20, 0) of its panel, 550 x 230; create
-  // it on TextPicture() with the rectangle (0, 0, 550, 230).
+  // The chat text box (not owned), drawn by the chat menu at (20, 0) of its panel, 550 x 230. Create it
+  // on TextPicture() with the rectangle (0, 0, 550, 230 - line height): a box puts the top of its newest
+  // line at its bottom edge, so the newest line then ends on the picture's last row.
   void SetTextBox(SIMPLE_TEXTBOX* box);
   // The 550 x 230 picture the chat text box draws into (null before Init).
   GFXOBJ16* TextPicture();

@@ -36,7 +36,7 @@ constexpr int16_t kMarkerX = 100, kMarkerY = 125;
 constexpr int16_t kHobbyX = 98;
 constexpr int16_t kHobbyY[FIGUR_HOBBIES] = {288, 318, 346, 375};
 constexpr int16_t kHobbyWidth = 124;
-constexpr int16_t kItemX = 150, kItemY = 416;
+constexpr int16_t kItemX = 143, kItemY = 412;
 constexpr int16_t kPrivateMarkX = 186, kPrivateMarkY = 450;
 constexpr int16_t kHobbyMatchX = 110, kStatMatchX = 176, kMatchY = 428;
 constexpr int32_t kMarkerPicture = 2, kPrivateMarkPicture = 3;
