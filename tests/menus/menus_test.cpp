@@ -253,6 +253,14 @@ TEST_F(FigureMenuTest, OtherFigureActionsCarryItsId) {
   EXPECT_EQ(menus->Hit(660, 130).hit, 0) << "another figure's stats are not for clicking";
 }
 
+TEST_F(FigureMenuTest, TheOwnFigureLeavingClearsItsCardAndThePrivateFlag) {
+  menus->ShowFigure(own);
+  menus->SetPrivateFlag(true);
+  menus->SetOwnFigure(nullptr);
+  EXPECT_EQ(menus->ShownFigure(), nullptr);
+  EXPECT_FALSE(menus->PrivateFlag());
+}
+
 // The photo area of the composed figure menu.
 std::vector<uint16_t> PhotoArea(const GFXOBJ16& picture) {
   std::vector<uint16_t> pixels;

@@ -77,7 +77,10 @@ void SCRMENU_FIGUR::SetFont(KORFONT_BASE* newFont) {
 }
 
 void SCRMENU_FIGUR::SetOwnFigure(ZORBFIGUR* figure) {
-  if (figure == nullptr && shownFigure == own) ClearFigure();
+  if (figure == nullptr) {
+    if (shownFigure == own) ClearFigure();
+    privateFlag = false;
+  }
   own = figure;
   RequestRedraw();
 }
@@ -106,7 +109,6 @@ void SCRMENU_FIGUR::SetPrivateFlag(bool on) {
 }
 
 void SCRMENU_FIGUR::Unfold() {
-  if (IsOpen() && !Moving()) return;
   if (Target() == Place().otherSize) return;
   Open();
   Play(ZORBELIX_FX_FIGUREMENU);

@@ -28,11 +28,11 @@ class SCRMENU_FIGUR : public SCRMENU {
   const HOBBY_LIST& Hobbies() const { return hobbies; }
   // The font of the texts (not owned; null: no texts).
   void SetFont(KORFONT_BASE* newFont);
-  // The user's own figure (null when it left; a shown own figure is cleared with it).
+  // The user's own figure (null when it left: a shown own figure and the private flag are cleared).
   void SetOwnFigure(ZORBFIGUR* figure);
 
-  // Shows `figure` (not owned): unfolds the menu first when it is folded (sound 5), loads its photo
-  // "gfx\%d.gro" or makes its portrait, and redraws.
+  // Shows `figure` (not owned; clear it before the figure is destroyed): unfolds the menu first when
+  // it is folded (sound 5), loads its photo "gfx\%d.gro" or makes its portrait, and redraws.
   void ShowFigure(ZORBFIGUR* figure);
   ZORBFIGUR* ShownFigure() const { return shownFigure; }
   // Forgets the shown figure (its photo too) and redraws.
