@@ -81,13 +81,13 @@ def button(width, height, state):
 
 
 def groove(width, height):
-    """The sunken groove a result bar grows in (a 2-pixel border around the bar)."""
+    """The sunken groove a result bar grows in (a 1-pixel border around the bar): shaded above and
+    left, lit below and right."""
     im = Image.new("RGB", (width, height), (0, 0, 0))
     d = ImageDraw.Draw(im)
-    d.rectangle([0, 0, width - 1, height - 1], fill=(150, 108, 66))
-    d.rectangle([1, 1, width - 1, height - 1], fill=(255, 246, 226))
-    d.rectangle([1, 1, width - 2, height - 2], fill=(196, 164, 118))
-    d.rectangle([2, 2, width - 3, height - 3], fill=(236, 220, 186))
+    d.rectangle([0, 0, width - 1, height - 1], fill=(255, 248, 232))
+    d.rectangle([0, 0, width - 2, height - 2], fill=(150, 108, 66))
+    d.rectangle([1, 1, width - 2, height - 2], fill=(234, 216, 180))
     return im
 
 
@@ -99,7 +99,7 @@ def main():
     os.makedirs(os.path.dirname(library), exist_ok=True)
     pictures = [button(96, 28, s) for s in (0, 2, 3)] + [button(56, 28, s) for s in (0, 2, 3)]
     pictures += frame_pictures()
-    pictures += [button(64, 28, s) for s in (0, 2, 3)] + [groove(304, 24)]
+    pictures += [button(64, 28, s) for s in (0, 2, 3)] + [groove(302, 22)]
     paths = []
     for number, picture in enumerate(pictures):
         path = os.path.join(work, "qreq_%02d.png" % number)

@@ -96,7 +96,7 @@ class WINDOW_REQUESTER_BASE : public WINDOW_GFX {
   RECORD_LIST<GRAPHIC_RECORD> graphics;
   RECORD_LIST<BUTTON_RECORD> buttons;
   CLICKITEM_CTRL* group = nullptr;  // owned
-  int16_t lastHover = 0;
+  int16_t lastHover = -1;  // nothing under the pointer yet
   KORFONT_BASE* font;
   bool usable = false;
 };

@@ -16,7 +16,7 @@ constexpr int16_t kTextX = 200, kLineHeight = 14, kLineTop = 190, kFirstLine = 4
 constexpr int16_t kButtonY = 475, kButtonStep = 104;
 // Result window: heading, answer texts, bars, total and close button.
 constexpr int16_t kHeadingY = 218, kResultTextX = 270, kResultRowGap = 16, kBarDrop = 14;
-constexpr int16_t kBarWidth = 300, kBarHeight = 20, kTroughBorder = 2;
+constexpr int16_t kBarWidth = 300, kBarHeight = 20, kTroughBorder = 1;
 constexpr int16_t kTotalY = 460, kCloseX = 320;
 constexpr int32_t kMaxAnswers = 4;
 
