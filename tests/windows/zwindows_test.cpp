@@ -13,6 +13,7 @@
 #include "tests/figures/figure_fixture.h"
 #include "tests/ui/ui_fixture.h"
 #include "zorbelix_client/client/src/windows/question_layout.h"
+#include "zorbelix_client/client/src/windows/zwin_look.h"
 #include "zorbelix_client/client/src/windows/zwindows.h"
 
 namespace {
@@ -229,12 +230,29 @@ TEST_F(ZWindowsTest, TheGiveRequestOffersSwapDeleteAndRefuse) {
   ExpectPicture(window, "give.png");
 }
 
-TEST_F(ZWindowsTest, AnUnknownGiverIsSomebodyAndALongNameIsShortenedToFit) {
-  WINDOW_REQUESTER_BASE* unknown = ZWIN_GiveRequest(&screen.object, Config("qreq.ini").c_str(), nullptr);
-  ASSERT_NE(unknown, nullptr);
-  EXPECT_EQ(unknown->Draw(), 0);
-  ExpectLikeReference(screen.object, "give_unknown.png");
-  delete unknown;
+TEST_F(ZWindowsTest, AnUnknownGiverIsSomebody) {
+  ExpectPicture(ZWIN_GiveRequest(&screen.object, Config("qreq.ini").c_str(), nullptr), "give_unknown.png");
+}
+
+TEST_F(ZWindowsTest, ALongGiverNameIsShortenedSoThatTheLineStaysInsideTheWindow) {
+  const std::string name(63, 'W');
+  WINDOW_REQUESTER_BASE* window = ZWIN_GiveRequest(&screen.object, Config("qreq.ini").c_str(), name.c_str());
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->Draw(), 0);
+  // No pixel of the first line's ink outside the window's inner 20-pixel margins.
+  const GFXRECT rect = window->Rect();
+  const uint16_t ink = ZWIN_Colours().title;
+  int32_t inked = 0, outside = 0;
+  for (int32_t y = rect.y + 16; y < rect.y + 36; ++y) {
+    for (int32_t x = rect.x; x < rect.x + rect.width; ++x) {
+      if (screen.At(x, y) != ink) continue;
+      ++inked;
+      if (x < rect.x + 20 || x >= rect.x + rect.width - 20) ++outside;
+    }
+  }
+  EXPECT_GT(inked, 100);
+  EXPECT_EQ(outside, 0);
+  delete window;
 }
 
 }  // namespace
