@@ -277,13 +277,13 @@ def back_look(path):
     img, d = sky()
     centred_text(d, (20, 20, 440, 70), "Dein Aussehen", font(32, True), (255, 255, 255), shadow=OUTLINE)
     panel(d, (30, 100, 420, 420), fill=(236, 242, 252))
-    for x, y, text in [(192, 112, "Haare"), (254, 334, "K\u00f6rper"), (98, 399, "Arm rechts"),
+    for x, y, text in [(192, 112, "Haare"), (192, 356, "K\u00f6rper"), (98, 399, "Arm rechts"),
                        (283, 399, "Arm links")]:
         centred_text(d, (x - 60, y - 10, x + 60, y + 10), text, font(14, True), INK)
     panel(d, (447, 186, 697, 380), fill=(236, 242, 252))
     centred_text(d, (447, 382, 697, 404), "Vorschau", font(15, True), INK)
-    centred_text(d, (460, 166, 580, 184), "Mann", font(14, True), INK)
-    centred_text(d, (580, 166, 700, 184), "Frau", font(14, True), INK)
+    centred_text(d, (460, 152, 580, 170), "Mann", font(14, True), INK)
+    centred_text(d, (580, 152, 700, 170), "Frau", font(14, True), INK)
     img.save(path)
 
 

@@ -17,7 +17,8 @@ struct SEX_FIGURE {
   int16_t x, y;
   int16_t first, count;
 };
-constexpr SEX_FIGURE kFigures[2] = {{480, 32, 33, 10}, {600, 32, 43, 5}};
+constexpr SEX_FIGURE kFigures[2] = {{480, 12, 33, 10}, {600, 12, 43, 5}};
+constexpr int16_t kMarkBelow = 22;  // the chosen figure's mark lies under its name
 constexpr int16_t kFigureWidth = 90, kFigureHeight = 140;
 
 // Copies picture `index` of the 8-bit library `file` into `copy`; false when it cannot.
@@ -115,7 +116,7 @@ int16_t SEX_SELECTION::Draw(GFXOBJ16* target, uint16_t markColour) {
     }
     if (chosen) {
       GFXRECT mark;
-      GFXRECT_Set(&mark, static_cast<int16_t>(f.x + 10), static_cast<int16_t>(f.y + kFigureHeight + 4),
+      GFXRECT_Set(&mark, static_cast<int16_t>(f.x + 10), static_cast<int16_t>(f.y + kFigureHeight + kMarkBelow),
                   kFigureWidth - 20, 4);
       GFXOBJ16_Fill(target, &mark, markColour);
     }
