@@ -31,12 +31,12 @@ class PageFlowTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder); }
 
-  // Runs the probe with `script`; what it printed.
-  std::string Run(const std::string& script) {
+  // Runs the probe with `script` and the extra `environment` settings; what it printed.
+  std::string Run(const std::string& script, const std::string& environment = "") {
     const std::string scriptPath = (folder / "input.txt").string();
     const std::string outPath = (folder / "out.txt").string();
     std::ofstream(scriptPath) << kAfterIntro << script;
-    const std::string command = "cd '" + folder.string() + "' && ENGINE_VIDEO=headless ENGINE_AUDIO=null ENGINE_INPUT='" +
+    const std::string command = "cd '" + folder.string() + "' && " + environment + " ENGINE_VIDEO=headless ENGINE_AUDIO=null ENGINE_INPUT='" +
                                 scriptPath + "' timeout 120 '" + PAGE_PROBE + "' >'" + outPath + "' 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
     std::ifstream out(outPath);
@@ -110,7 +110,7 @@ TEST_F(PageFlowTest, RegistrationThroughEveryPageHandsOnTheChoices) {
   EXPECT_FALSE(IsFocusOrange(PixelOf(Shot("hobbies.png"), 144, 155)));
 }
 
-TEST_F(PageFlowTest, LoginStartsFromConnectSetAndBackReturnsToTheStartPage) {
+TEST_F(PageFlowTest, LoginStartsFromConnectSetBackReturnsToTheStartPageAndTheHobbyWindowAnswers) {
   char record[131] = {};
   std::strcpy(record, "bernd");
   std::strcpy(record + 66, "srv.zorbel");
@@ -119,11 +119,17 @@ TEST_F(PageFlowTest, LoginStartsFromConnectSetAndBackReturnsToTheStartPage) {
       "click 400 200\nwait 600\nclick 640 460\nwait 600\n"              // login page, back
       "click 400 200\nwait 600\nclick 400 392\nchar pw\nwait 200\n"     // login page again, password line
       "click 140 460\nwait 800\n"                                       // continue
-      "key escape\nwait 500\n");
+      "click 250 300\nclick 500 272\nwait 300\nshot " + Shot("window.png") + "\n"  // hobby window: box 3 takes 5
+      "click 690 470\nwait 300\n"                                      // cancel
+      "key escape\nwait 500\n",
+      "PAGE_PROBE_WINDOW=1");
   EXPECT_NE(out.find("visit first=0 login=bernd server=srv.zorbel password=2 look=0,0,0,0,0 hobbies=0,0,0,0 town= "
                      "email=\n"),
             std::string::npos)
       << out;
+  // The hobby window during the visit: the chosen box and the cancel button's answer.
+  EXPECT_NE(out.find("window 1 hobbies=0,0,5,0\n"), std::string::npos) << out;
+  EXPECT_TRUE(IsFocusOrange(PixelOf(Shot("window.png"), 144, 300)));
   EXPECT_NE(out.find("flow ended 0"), std::string::npos) << out;
 }
 
