@@ -31,7 +31,8 @@ class WM_WHOBBYSELECT {
   // "ZORB_WHOBBYSELECT: Draw!" and "ZORB_WHOBBYSELECT: Draw ready!". 0, or -1 when not made.
   int16_t Draw();
   // A left-button click at (x, y): WHOBBY_OK or WHOBBY_CANCEL from the buttons, else WHOBBY_NONE
-  // (the boxes, list and arrows act as on the hobby page).
+  // (the boxes, list and arrows act as on the hobby page); a window that was not made answers
+  // WHOBBY_CANCEL, so the caller closes it.
   int16_t Click(int16_t x, int16_t y);
   // The pointer moved to (x, y): highlights the button or arrow under it.
   void Hover(int16_t x, int16_t y);
