@@ -1,12 +1,14 @@
 // KORPACK packing and unpacking of a generated corpus (2 MB text, 1 MB binary records, 1 MB 16-bit
-// image rows, one block per kind), next to zlib level 1 (the anchor) and LZ4 on the same corpus.
-// Each figure reports its speed (bytes_per_second) and its packed size relative to the input
-// (size_ratio). Goals: KORPACK packs at 150 MB/s or more and unpacks at 400 MB/s or more.
+// image rows, one block per kind), next to zlib level 1 (the anchor) and LZ4 on the same corpus,
+// first the whole corpus and then each kind on its own. Each figure reports its speed
+// (bytes_per_second) and its packed size relative to the input (size_ratio). Goals: KORPACK packs
+// at 150 MB/s or more and unpacks at 400 MB/s or more.
 #include <benchmark/benchmark.h>
 #include <lz4.h>
 #include <zlib.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/base/src/mem.h"
@@ -24,9 +26,20 @@ const std::vector<Bytes>& Corpus() {
   return corpus;
 }
 
-int64_t CorpusBytes() {
+// The parts of the corpus one figure measures: all of them, or the one part of a kind.
+struct Parts {
+  size_t first;
+  size_t end;
+};
+
+constexpr Parts kWholeCorpus = {0, 3};
+constexpr Parts kText = {0, 1};
+constexpr Parts kBinary = {1, 2};
+constexpr Parts kImage = {2, 3};
+
+int64_t BytesOf(Parts parts) {
   int64_t total = 0;
-  for (const Bytes& part : Corpus()) total += static_cast<int64_t>(part.size());
+  for (size_t i = parts.first; i < parts.end; ++i) total += static_cast<int64_t>(Corpus()[i].size());
   return total;
 }
 
@@ -90,7 +103,7 @@ bool StartMemory() {
   return BL_Start(0) == 0;
 }
 
-void Pack(benchmark::State& state, const Codec* codec) {
+void Pack(benchmark::State& state, const Codec* codec, Parts parts) {
   if (!StartMemory()) {
     state.SkipWithError("cannot start the memory manager");
     return;
@@ -99,25 +112,25 @@ void Pack(benchmark::State& state, const Codec* codec) {
   size_t packedBytes = 0;
   for (auto _ : state) {
     packedBytes = 0;
-    for (const Bytes& part : Corpus()) {
-      packedBytes += codec->pack(part, &out);
+    for (size_t i = parts.first; i < parts.end; ++i) {
+      packedBytes += codec->pack(Corpus()[i], &out);
       benchmark::DoNotOptimize(out.data());
     }
   }
-  state.SetBytesProcessed(state.iterations() * CorpusBytes());
-  state.counters["size_ratio"] = static_cast<double>(packedBytes) / static_cast<double>(CorpusBytes());
+  state.SetBytesProcessed(state.iterations() * BytesOf(parts));
+  state.counters["size_ratio"] = static_cast<double>(packedBytes) / static_cast<double>(BytesOf(parts));
 }
 
-void Unpack(benchmark::State& state, const Codec* codec) {
+void Unpack(benchmark::State& state, const Codec* codec, Parts parts) {
   if (!StartMemory()) {
     state.SkipWithError("cannot start the memory manager");
     return;
   }
   std::vector<Bytes> packed(Corpus().size());
-  for (size_t i = 0; i < packed.size(); ++i) codec->pack(Corpus()[i], &packed[i]);
+  for (size_t i = parts.first; i < parts.end; ++i) codec->pack(Corpus()[i], &packed[i]);
   Bytes out;
   for (auto _ : state) {
-    for (size_t i = 0; i < packed.size(); ++i) {
+    for (size_t i = parts.first; i < parts.end; ++i) {
       if (!codec->unpack(packed[i], Corpus()[i].size(), &out)) {
         state.SkipWithError("unpacking failed");
         return;
@@ -125,20 +138,40 @@ void Unpack(benchmark::State& state, const Codec* codec) {
       benchmark::DoNotOptimize(out.data());
     }
   }
-  for (size_t i = 0; i < packed.size(); ++i) {
+  for (size_t i = parts.first; i < parts.end; ++i) {
     codec->unpack(packed[i], Corpus()[i].size(), &out);
     if (out != Corpus()[i]) state.SkipWithError("unpacked data differs");
   }
-  state.SetBytesProcessed(state.iterations() * CorpusBytes());
+  state.SetBytesProcessed(state.iterations() * BytesOf(parts));
+}
+
+// Registers the anchor, KORPACK and LZ4 for packing and unpacking `parts` in the groups
+// Pack<name> and Unpack<name>.
+void RegisterGroup(const std::string& name, Parts parts) {
+  const struct {
+    const char* figure;
+    const Codec* codec;
+  } codecs[] = {{"Anchor", &kZlib1}, {"Korpack", &kKorpack}, {"LZ4", &kLz4}};
+  for (const auto& codec : codecs) {
+    benchmark::RegisterBenchmark(("Pack" + name + "/" + codec.figure).c_str(), Pack, codec.codec, parts)
+        ->Unit(benchmark::kMillisecond);
+  }
+  for (const auto& codec : codecs) {
+    benchmark::RegisterBenchmark(("Unpack" + name + "/" + codec.figure).c_str(), Unpack, codec.codec, parts)
+        ->Unit(benchmark::kMillisecond);
+  }
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Pack, zlib1, &kZlib1)->Name("PackCorpus/Anchor")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Pack, korpack, &kKorpack)->Name("PackCorpus/Korpack")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Pack, lz4, &kLz4)->Name("PackCorpus/LZ4")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Unpack, zlib1, &kZlib1)->Name("UnpackCorpus/Anchor")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Unpack, korpack, &kKorpack)->Name("UnpackCorpus/Korpack")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Unpack, lz4, &kLz4)->Name("UnpackCorpus/LZ4")->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  RegisterGroup("Corpus", kWholeCorpus);
+  RegisterGroup("Text", kText);
+  RegisterGroup("Binary", kBinary);
+  RegisterGroup("Image", kImage);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -31,3 +31,6 @@ int PLAT_FileRename(const char* from, const char* to);
 int PLAT_PathSync(const char* path);
 // The errno-style number of the last failing call of this thread.
 int PLAT_LastError();
+// True when an error number of PLAT_LastError means the host refused permission: access rights,
+// a read-only file system or a place that refuses writing to everyone.
+bool PLAT_IsPermissionError(int error);

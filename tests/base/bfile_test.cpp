@@ -86,6 +86,25 @@ TEST_F(FileTable, EachModeOpensWritesAndCreatesAsDescribed) {
   }
 }
 
+TEST_F(FileTable, AFileThePermissionsRefuseSaysSoInItsMessage) {
+  // Tests run as root, so plain file modes refuse nothing: /sys refuses new files even to root.
+  const std::string refused = "/sys/h1_bfile_refused.txt";
+  if (OpenFile(refused.c_str(), BL_OPEN_APPEND) >= 0 || capture_.Texts().empty()) {
+    std::remove(refused.c_str());
+    GTEST_SKIP() << "/sys accepts new files on this host";
+  }
+  EXPECT_EQ(capture_.Texts(), std::vector<std::string>{"ERROR: BASELIB IO OpenFile : Can not open file. (" + refused +
+                                                       ": permission denied)."});
+  // Other failures keep the plain message: a folder in the way, a missing folder.
+  const std::string folder = testing::TempDir();
+  const std::string missing = PathOf("missing") + "/file.txt";
+  for (const std::string& path : {folder, missing}) {
+    capture_.Clear();
+    EXPECT_EQ(OpenFile(path.c_str(), BL_OPEN_APPEND), -1);
+    EXPECT_EQ(capture_.Texts(), std::vector<std::string>{"ERROR: BASELIB IO OpenFile : Can not open file. (" + path + ")."});
+  }
+}
+
 TEST_F(FileTable, ReadsSeekFromTheStartAndRefuseShortReads) {
   std::string path = PathOf("digits");
   WriteRaw(path, "0123456789");

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <map>
 #include <string>
@@ -34,6 +35,39 @@ TEST(PlatformFiles, WriteReadSeekAndSizeThroughWindowsNames) {
   EXPECT_EQ(PLAT_FileDelete(name.c_str()), 0);
   EXPECT_EQ(PLAT_FileOpen(name.c_str(), PLAT_OPEN_READ), -1);
   EXPECT_NE(PLAT_LastError(), 0);
+}
+
+// A place where creating a file is refused even to the superuser (tests run as root), or empty
+// when this host has none.
+std::string RefusingFolder() {
+  const std::string folder = "/sys";
+  const std::string probe = folder + "/h1_refused.txt";
+  const int fd = PLAT_FileOpen(probe.c_str(), PLAT_OPEN_WRITE | PLAT_OPEN_CREATE);
+  if (fd >= 0) {
+    PLAT_FileClose(fd);
+    PLAT_FileDelete(probe.c_str());
+    return "";
+  }
+  return PLAT_LastError() == EACCES ? folder : "";
+}
+
+TEST(PlatformFiles, PermissionErrorsAreToldApartFromOtherFailures) {
+  const struct {
+    int error;
+    bool permission;
+  } cases[] = {{EACCES, true}, {EPERM, true}, {EROFS, true}, {ENOENT, false}, {EISDIR, false}, {ENOSPC, false}, {0, false}};
+  for (const auto& c : cases) EXPECT_EQ(PLAT_IsPermissionError(c.error), c.permission) << c.error;
+
+  ScratchDir dir;
+  EXPECT_EQ(PLAT_FileOpen((dir.str() + "\\missing\\file.txt").c_str(), PLAT_OPEN_WRITE | PLAT_OPEN_CREATE), -1);
+  EXPECT_FALSE(PLAT_IsPermissionError(PLAT_LastError()));
+  const std::string refusing = RefusingFolder();
+  if (refusing.empty()) GTEST_SKIP() << "no folder on this host refuses new files to this user";
+  EXPECT_EQ(PLAT_FileOpen((refusing + "/h1_refused.txt").c_str(), PLAT_OPEN_WRITE | PLAT_OPEN_CREATE), -1);
+  EXPECT_TRUE(PLAT_IsPermissionError(PLAT_LastError()));
+  // A null name fails with its own cause, not with the thread's last failure.
+  EXPECT_EQ(PLAT_FileOpen(nullptr, PLAT_OPEN_READ), -1);
+  EXPECT_FALSE(PLAT_IsPermissionError(PLAT_LastError()));
 }
 
 TEST(PlatformFiles, OpeningAFolderAsAFileFails) {

@@ -103,7 +103,8 @@ int16_t OpenFile(const char* path, int16_t mode) {
   int descriptor = PLAT_FileOpen(path, flags);
   if (descriptor < 0) {
     BLERR_SetLocation(nullptr, kModule, "OpenFile");
-    BLERR_SetValue("%s", shownPath);
+    // A refused permission is named, since nothing else in the message would tell it apart.
+    BLERR_SetValue(PLAT_IsPermissionError(PLAT_LastError()) ? "%s: permission denied" : "%s", shownPath);
     SendDataErrorMsg(BLERR_ERROR, 3, 27, 1, 13);
     return -1;
   }

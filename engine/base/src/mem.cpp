@@ -63,23 +63,23 @@ void* PlainGet(size_t size, const char* function) {
   return block;
 }
 
-// The lock is not recursive, and reporting an error may allocate through this record: errors are
-// reported after it is released.
+// The block comes from the C run-time before the record is locked, so the lock covers only the
+// table updates. The lock is not recursive, and reporting an error may allocate through this
+// record: errors are reported after it is released.
 void* TrackedGet(BL_MEMSYSTEM* system, size_t size, uint32_t line, const char* file, const char* function) {
+  void* block = AllocateBlock(size);
   MEMLOCK_Lock(&system->lock);
   int64_t index = FREEMAP_FindFree(&system->index->freeMap);
-  if (index < 0) {
+  if (index < 0 || !block) {
     MEMLOCK_Unlock(&system->lock);
     BLERR_SetLocation(nullptr, kModule, function);
-    SendBasicErrorMsg(BLERR_ERROR, 4, 30, 14, 15, 28);
-    return nullptr;
-  }
-  void* block = AllocateBlock(size);
-  if (!block) {
-    MEMLOCK_Unlock(&system->lock);
-    BLERR_SetLocation(nullptr, kModule, function);
-    BLERR_SetValue("SIZE: %ld ID: %d", static_cast<long>(size), static_cast<int>(index));
-    SendDataErrorMsg(BLERR_ERROR, 4, 27, 3, 35, 14);
+    if (index < 0) {
+      std::free(block);
+      SendBasicErrorMsg(BLERR_ERROR, 4, 30, 14, 15, 28);
+    } else {
+      BLERR_SetValue("SIZE: %ld ID: %d", static_cast<long>(size), static_cast<int>(index));
+      SendDataErrorMsg(BLERR_ERROR, 4, 27, 3, 35, 14);
+    }
     return nullptr;
   }
   uint32_t entry = static_cast<uint32_t>(index);

@@ -1,13 +1,14 @@
 // Lock of a memory record: one atomic word. Taking a free lock costs one compare-exchange and
-// releasing it one exchange, with no call into the host; a thread that finds it held spins briefly
-// and then sleeps on the word until the holder wakes it. Not recursive: nothing may allocate or
-// release through the same record while holding it.
+// releasing it one plain store, with no call into the host. A thread that finds it held spins
+// briefly and then yields its time slice between tries: the record is held only for a few table
+// updates (never across the C run-time allocator or a report), so no thread sleeps on it. Not
+// recursive: nothing may allocate or release through the same record while holding it.
 #pragma once
 #include <atomic>
 #include <cstdint>
 
 struct BL_MEMLOCK {
-  std::atomic<uint32_t> state{0};  // 0 = free, 1 = held, 2 = held and a thread may be sleeping on it
+  std::atomic<uint32_t> state{0};  // 0 = free, 1 = held
 };
 
 // Waits for a held lock and takes it.
@@ -21,7 +22,5 @@ inline void MEMLOCK_Lock(BL_MEMLOCK* lock) {
   }
 }
 
-// Releases the lock, waking one sleeping thread if there may be one.
-inline void MEMLOCK_Unlock(BL_MEMLOCK* lock) {
-  if (lock->state.exchange(0, std::memory_order_release) == 2) lock->state.notify_one();
-}
+// Releases the lock.
+inline void MEMLOCK_Unlock(BL_MEMLOCK* lock) { lock->state.store(0, std::memory_order_release); }

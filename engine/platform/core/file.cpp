@@ -27,7 +27,11 @@ bool Map(const char* name, char* out, size_t size) {
 
 int PLAT_FileOpen(const char* path, unsigned flags) {
   char mapped[4096];
-  if (!path || !Map(path, mapped, sizeof mapped)) return -1;
+  if (!path) {
+    t_lastError = EINVAL;
+    return -1;
+  }
+  if (!Map(path, mapped, sizeof mapped)) return -1;
   int mode = O_CLOEXEC;
   bool read = flags & PLAT_OPEN_READ, write = flags & PLAT_OPEN_WRITE;
   mode |= read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
@@ -97,3 +101,5 @@ int PLAT_PathSync(const char* path) {
 }
 
 int PLAT_LastError() { return t_lastError; }
+
+bool PLAT_IsPermissionError(int error) { return error == EACCES || error == EPERM || error == EROFS; }

@@ -1,5 +1,5 @@
 // The memory record's lock: mutual exclusion under contention, with more threads than cores so
-// that lockers also go to sleep and must be woken.
+// that holders lose their time slice while others wait for them.
 #include "engine/base/src/memlock.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ TEST(MemLock, CountsUnderContentionAreExact) {
       for (int round = 0; round < kRounds; ++round) {
         MEMLOCK_Lock(&lock);
         const uint64_t seen = counter;
-        if (round % 1000 == 0) std::this_thread::yield();  // holders get preempted, so others sleep
+        if (round % 1000 == 0) std::this_thread::yield();  // holders get preempted while others wait
         counter = seen + 1;
         MEMLOCK_Unlock(&lock);
       }
