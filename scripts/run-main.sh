@@ -3,7 +3,9 @@
 # server parcelo_server on 127.0.0.1, runs the update client parcelo_client in a fresh copy of the
 # demo installation (in a window when a display is available, else headless with the requester
 # answered "yes" by an input script), stops the server, and prints the client's exit code (2 for a
-# completed update) and what the update installed.
+# completed update) and what the update installed; then shows the chat world with
+# scripts/world-demo.sh (zorbelix_server and zorbelix_client on 127.0.0.1). Ends with 0 when both
+# parts went as they should.
 # Environment: JOBS (default 2), CLIENT_TIMEOUT in seconds (default 300), MAIN_BUILD_DIR (default
 # build/main).
 set -euo pipefail
@@ -75,4 +77,8 @@ fi
 echo "   now: $("$build/tools/versiontool/versiontool" print "$run/install/version.hdr" | tr '\n' ' ')"
 echo "== server log (last lines):"
 grep '^parcelo_server: client ' "$run/server.log" | tail -n 12 | sed 's/^/   /'
-[ "$status" -eq 2 ]
+update_status=$status
+
+world_status=0
+scripts/world-demo.sh "$build" || world_status=$?
+[ "$update_status" -eq 2 ] && [ "$world_status" -eq 0 ]
