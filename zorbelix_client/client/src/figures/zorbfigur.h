@@ -97,6 +97,11 @@ class ZORBFIGUR : public ZORBOBJ {
   int16_t Blink() const { return blink; }
   int32_t HeldItemNumber() const { return itemNumber; }
   int32_t HeldItemType() const { return itemType; }
+  // The figure holds item `number` of `type` from now on (-1, -1: nothing).
+  void HoldItem(int32_t number, int32_t type) {
+    itemNumber = number;
+    itemType = type;
+  }
 
   // Walking. The figure walks on `world` (not owned; null: no walking).
   void SetWorld(FIGUR_WORLD* newWorld) { world = newWorld; }
