@@ -7,10 +7,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <random>
 #include <thread>
 
 #include "servers/zorbelix_server/accounts/sqlite_store.h"
+#include "tools/zorbelix_bot/bot_script.h"
 #include "tests/support/child_process.h"
 
 namespace {
@@ -119,6 +122,94 @@ TEST(WorldLoad, BotsSendingGarbageAreCutOffWhileTheOthersGoOn) {
   EXPECT_NE(summary.find("unexpected disconnects 0, garbage senders cut off 5"), std::string::npos) << summary;
   EXPECT_NE(summary.find("(0 lost)"), std::string::npos) << summary;
   EXPECT_TRUE(server.Running());
+}
+
+// Reads a whole file; "" when it is missing.
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Three scripted bots: the first waits for the others, greets everyone with an umlaut line and
+// tells the second something privately; the third must hear the public lines but not the private one.
+TEST(WorldScript, ScriptedBotsHearPublicLinesAndOnlyThePartnerHearsAPrivateOne) {
+  World world;
+  ChildProcess server(ZORBELIX_SERVER, ServerArgs(world));
+  const uint16_t port = StartServer(&server);
+  ASSERT_NE(port, 0);
+  const std::map<std::string, std::string> scripts = {
+      {"anna", "expect-figure bert000 30\nexpect-figure carl000 30\nsay Gr\u00fc\u00dfe aus dem Caf\u00e9\n"
+               "tell bert000 nur f\u00fcr dich\nexpect Antwort 30\nquit\n"},
+      {"bert", "expect Gr\u00fc\u00dfe 30\nexpect nur f\u00fcr dich 30\nsay Antwort\nwait 300\nquit\n"},
+      {"carl", "expect Gr\u00fc\u00dfe 30\nexpect Antwort 30\nwait 300\nquit\n"},
+  };
+  std::vector<std::unique_ptr<ChildProcess>> bots;
+  for (const auto& [prefix, script] : scripts) {
+    const std::string file = world.Database() + "." + prefix;
+    std::ofstream(file + ".script") << script;
+    bots.push_back(std::make_unique<ChildProcess>(
+        "/bin/sh", std::vector<std::string>{"-c", std::string(ZORBELIX_BOT) + " --server 127.0.0.1:" + std::to_string(port) +
+                                                      " --users 1 --register --prefix " + prefix + " --duration 60 --script " +
+                                                      file + ".script > " + file + ".out"}));
+  }
+  for (auto& bot : bots) EXPECT_EQ(bot->Wait(seconds(90)), 0);
+  const std::string anna = ReadAll(world.Database() + ".anna.out");
+  const std::string bert = ReadAll(world.Database() + ".bert.out");
+  const std::string carl = ReadAll(world.Database() + ".carl.out");
+  EXPECT_NE(bert.find("chat: anna000: Gr\u00fc\u00dfe aus dem Caf\u00e9"), std::string::npos) << bert;
+  EXPECT_NE(bert.find("chat: Privat von anna000: nur f\u00fcr dich"), std::string::npos) << bert;
+  EXPECT_NE(carl.find("chat: anna000: Gr\u00fc\u00dfe aus dem Caf\u00e9"), std::string::npos) << carl;
+  EXPECT_NE(carl.find("chat: bert000: Antwort"), std::string::npos) << carl;
+  EXPECT_EQ(carl.find("nur f\u00fcr dich"), std::string::npos) << carl;
+  EXPECT_NE(anna.find("scripts: 0 failed, 0 unfinished"), std::string::npos) << anna;
+}
+
+TEST(WorldScript, AnExpectationThatIsNotMetFailsTheRun) {
+  World world;
+  ChildProcess server(ZORBELIX_SERVER, ServerArgs(world));
+  const uint16_t port = StartServer(&server);
+  ASSERT_NE(port, 0);
+  const std::string file = world.Database() + ".lonely";
+  std::ofstream(file + ".script") << "say niemand da\nexpect Antwort 1\n";
+  ChildProcess bot("/bin/sh", {"-c", std::string(ZORBELIX_BOT) + " --server 127.0.0.1:" + std::to_string(port) +
+                                         " --users 1 --register --duration 20 --script " + file + ".script > " + file + ".out"});
+  EXPECT_EQ(bot.Wait(seconds(60)), 1);
+  const std::string out = ReadAll(file + ".out");
+  EXPECT_NE(out.find("script line 2 failed: no chat line with 'Antwort' arrived"), std::string::npos) << out;
+  EXPECT_NE(out.find("scripts: 1 failed"), std::string::npos) << out;
+}
+
+TEST(WorldScript, BadScriptLinesAreNamedWithTheirLineNumber) {
+  const struct {
+    const char* script;
+    const char* problem;
+  } cases[] = {
+      {"wait soon\n", "line 1: wait needs milliseconds"},
+      {"# greeting\n\nsay\n", "line 3: a text is missing"},
+      {"walk 3\n", "line 1: walk needs two square numbers"},
+      {"dance\n", "line 1: unknown command 'dance'"},
+      {"take it\n", "line 1: takes no arguments"},
+      {"give\n", "line 1: a figure name is missing"},
+      {"expect-figure anna000 soon\n", "line 1: expect-figure takes a name and seconds"},
+      {"say \u20ac\u0105\n", "line 1: "},  // a character without a Windows-1252 form
+  };
+  for (const auto& c : cases) {
+    std::vector<BOT_STEP> steps;
+    std::string problem;
+    EXPECT_FALSE(BOT_ParseScript(c.script, &steps, &problem)) << c.script;
+    EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << c.script << " gave " << problem;
+  }
+  std::vector<BOT_STEP> steps;
+  std::string problem;
+  ASSERT_TRUE(BOT_ParseScript("expect Hallo Welt 2.5\ntell anna000 gr\u00fc\u00df dich\nwalk 4 7\nexpect-figure bert000 30\n", &steps, &problem)) << problem;
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_DOUBLE_EQ(steps[3].seconds, 30);
+  EXPECT_EQ(steps[0].text, "Hallo Welt");
+  EXPECT_DOUBLE_EQ(steps[0].seconds, 2.5);
+  EXPECT_EQ(steps[1].figure, "anna000");
+  EXPECT_EQ(steps[1].text, "gr\xFC\xDF dich");
+  EXPECT_EQ(steps[2].x, 4);
+  EXPECT_EQ(steps[2].y, 7);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: zorbelix_bot --server HOST:PORT --users N [--register] [--rate chat=N,move=N,item=N,give=N]\n"
     "                    [--duration S] [--world world.ini] [--prefix NAME] [--password PW] [--garbage N]\n"
+    "                    [--script FILE]\n"
     "  --server HOST:PORT  the world server (an IPv4 address or localhost)\n"
     "  --users N           users to log in, 1 to 250, named PREFIX000, PREFIX001, ... (prefix 'bot')\n"
     "  --register          register the users first (names an earlier run registered just log in)\n"
@@ -23,6 +24,9 @@ constexpr const char* kUsage =
     "  --duration S        seconds to act (default 10)\n"
     "  --world FILE        the server's world.ini: its layers tell where users can walk (no walking without)\n"
     "  --garbage N         the last N users send damaged messages instead (the server must cut them off)\n"
+    "  --script FILE       every user follows the script instead (commands: wait MS, say TEXT, tell FIGURE\n"
+    "                      TEXT, walk X Y, take, give FIGURE, expect TEXT [S], expect-figure FIGURE [S],\n"
+    "                      quit) and what the users hear is printed; --duration limits the run\n"
     "Exit status 0 when every user logged in, every chat line reached every user on its layer and\n"
     "nothing went wrong; 1 otherwise; 2 for a wrong command line.\n";
 
@@ -35,10 +39,14 @@ int Run(const BOT_OPTIONS& options) {
     if (!WORLD_LoadConfig(options.world, &world, &error)) return ToolEnv_Fail(error);
     layers = world.layers;
   }
+  std::vector<BOT_STEP> script;
+  std::string problem;
+  if (!options.script.empty() && !BOT_LoadScript(options.script, &script, &problem)) return ToolEnv_Fail(problem);
   NET_SERVICE* service = NET_Init(0, nullptr);
   int status = 1;
   {
     BOT_SWARM swarm(options, layers);
+    if (!script.empty()) swarm.SetScript(script);
     const bool started = swarm.Start();
     if (started) swarm.Run(options.durationSeconds);
     const BOT_SUMMARY summary = swarm.Summary();

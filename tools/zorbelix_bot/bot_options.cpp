@@ -94,6 +94,9 @@ bool BOT_ParseOptions(int argc, char** argv, BOT_OPTIONS* o, std::string* proble
       o->password = value;
     } else if (arg == "--garbage") {
       ok = Number<int32_t>(value, 0, 250, &o->garbageUsers);
+    } else if (arg == "--script") {
+      ok = !value.empty();
+      o->script = value;
     } else if (arg == "--version") {
       ok = Number<int32_t>(value, 0, 32767, &o->version);
     } else {

@@ -22,6 +22,7 @@ struct BOT_OPTIONS {
   BOT_RATES rates;
   double durationSeconds = 10;
   int32_t garbageUsers = 0;         // users that send damaged messages (for defence tests)
+  std::string script;               // every user follows this script instead of acting at the rates
   int32_t version = 1;
   bool help = false;
 };

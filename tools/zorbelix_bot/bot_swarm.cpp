@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/net/src/netplaymsg.h"
+#include "tools/support/tool_text.h"
 #include "zorbelix_client/client/sharedsource/zbx_chat.h"
 #include "zorbelix_client/client/sharedsource/zbx_iteminfo.h"
 #include "zorbelix_client/client/sharedsource/zbx_messages.h"
@@ -36,7 +37,7 @@ double Percentile(std::vector<int64_t>& values, double share) {
 
 bool BOT_SUMMARY::Clean() const {
   return loggedIn == users && refused == 0 && unexpectedDisconnects == 0 && garbageCutOff == garbageUsers &&
-         deliveries == deliveriesExpected && badMessages == 0;
+         deliveries == deliveriesExpected && badMessages == 0 && scriptFailures == 0 && scriptsUnfinished == 0;
 }
 
 std::string BOT_SUMMARY::Text() const {
@@ -46,7 +47,8 @@ std::string BOT_SUMMARY::Text() const {
                 "messages: sent %llu, received %llu, unreadable %llu\n"
                 "chat lines: %llu, delivered %llu of %llu (%llu lost)\n"
                 "chat latency (sent to seen by all others): p50 %.1f ms, p99 %.1f ms, max %.1f ms\n"
-                "items: taken %llu, given %llu, accepted %llu; poll and music answers %llu\n",
+                "items: taken %llu, given %llu, accepted %llu; poll and music answers %llu\n"
+                "scripts: %d failed, %d unfinished\n",
                 users, loggedIn, refused, unexpectedDisconnects, garbageCutOff,
                 static_cast<unsigned long long>(messagesSent), static_cast<unsigned long long>(messagesReceived),
                 static_cast<unsigned long long>(badMessages), static_cast<unsigned long long>(chatLines),
@@ -54,7 +56,7 @@ std::string BOT_SUMMARY::Text() const {
                 static_cast<unsigned long long>(deliveriesExpected > deliveries ? deliveriesExpected - deliveries : 0),
                 latencyP50Ms, latencyP99Ms, latencyMaxMs, static_cast<unsigned long long>(itemsTaken),
                 static_cast<unsigned long long>(itemsGiven), static_cast<unsigned long long>(itemsAccepted),
-                static_cast<unsigned long long>(answers));
+                static_cast<unsigned long long>(answers), scriptFailures, scriptsUnfinished);
   return text;
 }
 
@@ -148,6 +150,7 @@ bool BOT_SWARM::Chance(double perMinute, double dtSeconds) {
 }
 
 void BOT_SWARM::Run(double seconds) {
+  if (!script_.empty()) return RunScript(seconds);
   const auto end = Clock::now() + std::chrono::duration<double>(seconds);
   auto last = Clock::now();
   while (Clock::now() < end) {
@@ -178,13 +181,10 @@ void BOT_SWARM::Act(BOT_USER* user, double dt) {
 
 void BOT_SWARM::Chat(BOT_USER* user) {
   const int32_t number = nextLine_++;
-  ZBXM_CHAT m{};
-  std::snprintf(m.text, sizeof m.text, "%s: L%d", user->name.c_str(), number);
-  m.sender = static_cast<int32_t>(user->netId);
   LINE& line = lines_[number];
   line.sentNs = NowNs();
   line.expected = Listeners(user->layer);  // the speaker sees its own line too
-  user->SendRecord(ZBX_Build(m), ZBXMSG_MODULE, ZBXMSG_CHAT);
+  SendChat(user, "L" + std::to_string(number), 0);
   ++counts_.chatLines;
 }
 
@@ -211,11 +211,24 @@ void BOT_SWARM::Walk(BOT_USER* user) {
   }
   if (reachable.empty()) return;
   const ZBX_SQUARE to = reachable[std::uniform_int_distribution<size_t>(0, reachable.size() - 1)(random_)];
-  ZBXM_MOVE m{static_cast<int32_t>(user->netId), user->squareX * kPx + 32, user->squareY * kPx + 32, to.x * kPx + 32,
-              to.y * kPx + 32};
+  SendMove(user, to.x, to.y);
+}
+
+void BOT_SWARM::SendMove(BOT_USER* user, int32_t x, int32_t y) {
+  ZBXM_MOVE m{static_cast<int32_t>(user->netId), user->squareX * kPx + 32, user->squareY * kPx + 32, x * kPx + 32,
+              y * kPx + 32};
   user->SendRecord(ZBX_Build(m), ZBXMSG_MODULE, ZBXMSG_MOVE);
-  user->squareX = to.x;
-  user->squareY = to.y;
+  user->squareX = x;
+  user->squareY = y;
+}
+
+void BOT_SWARM::SendChat(BOT_USER* user, const std::string& text, uint32_t partner) {
+  ZBXM_CHAT m{};
+  std::snprintf(m.text, sizeof m.text, partner ? "Privat von %s: %s" : "%s: %s", user->name.c_str(), text.c_str());
+  m.sender = static_cast<int32_t>(user->netId);
+  m.partner = static_cast<int32_t>(partner);
+  m.privateFlag = partner ? 1 : 0;
+  user->SendRecord(ZBX_Build(m), ZBXMSG_MODULE, ZBXMSG_CHAT);
 }
 
 void BOT_SWARM::TakeItem(BOT_USER* user) {
@@ -281,17 +294,29 @@ void BOT_SWARM::Receive(BOT_USER* user, const uint8_t* data, uint32_t length) {
         user->items.clear();
       } else {
         user->others.insert(static_cast<uint32_t>(m.id));
+        user->names[static_cast<uint32_t>(m.id)] = m.name;
+        Transcript(user, std::string("figure enters: ") + m.name);
       }
       break;
     }
     case ZBXMSG_LEAVELAYER: {
       ZBXM_LEAVELAYER m;
-      if (read(&m)) user->others.erase(static_cast<uint32_t>(m.id));
+      if (!read(&m)) break;
+      user->others.erase(static_cast<uint32_t>(m.id));
+      const auto name = user->names.find(static_cast<uint32_t>(m.id));
+      if (name != user->names.end()) {
+        Transcript(user, "figure leaves: " + name->second);
+        user->names.erase(name);
+      }
       break;
     }
     case ZBXMSG_CHAT: {
       ZBXM_CHAT m;
       if (!read(&m) || user->garbage) break;
+      if (!script_.empty()) {
+        user->heard.emplace_back(m.text);
+        Transcript(user, std::string("chat: ") + m.text);
+      }
       const char* mark = std::strstr(m.text, ": L");
       if (!mark) break;
       const auto line = lines_.find(std::atoi(mark + 3));
@@ -368,7 +393,7 @@ BOT_SUMMARY BOT_SWARM::Summary() const {
     s.messagesSent += user->sent;
     s.messagesReceived += user->received;
     if (user->lost && user->garbage) ++s.garbageCutOff;
-    if (user->lost && !user->garbage) ++s.unexpectedDisconnects;
+    if (user->lost && !user->garbage && !user->quit) ++s.unexpectedDisconnects;
   }
   return s;
 }
@@ -383,4 +408,119 @@ void BOT_SWARM::Stop() {
     });
   }
   for (std::thread& remover : removers) remover.join();
+}
+
+uint32_t BOT_SWARM::FigureByName(const BOT_USER* user, const std::string& name) const {
+  for (const auto& [id, figure] : user->names) {
+    if (figure == name && user->others.count(id)) return id;
+  }
+  return 0;
+}
+
+void BOT_SWARM::Transcript(const BOT_USER* user, const std::string& text) const {
+  if (script_.empty()) return;
+  std::printf("%s: %s\n", user->name.c_str(), ToolText_ToUtf8(text).c_str());
+  std::fflush(stdout);
+}
+
+void BOT_SWARM::SetScript(std::vector<BOT_STEP> steps) {
+  script_ = std::move(steps);
+  positions_.assign(users_.size(), SCRIPT_POSITION());
+}
+
+void BOT_SWARM::RunScript(double seconds) {
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  const auto allDone = [&] {
+    return std::all_of(positions_.begin(), positions_.end(), [](const SCRIPT_POSITION& p) { return p.done; });
+  };
+  while (!allDone() && Clock::now() < end) {
+    Pump([] { return false; }, kStepSeconds);
+    for (size_t i = 0; i < users_.size(); ++i) {
+      BOT_USER* user = users_[i].get();
+      if (!positions_[i].done && (user->lost || !user->loggedIn)) positions_[i].done = true;
+      if (!positions_[i].done) StepScript(user, &positions_[i]);
+    }
+  }
+  for (const SCRIPT_POSITION& position : positions_) counts_.scriptsUnfinished += position.done ? 0 : 1;
+}
+
+void BOT_SWARM::StepScript(BOT_USER* user, SCRIPT_POSITION* position) {
+  while (!position->done && position->next < script_.size()) {
+    if (!Perform(user, position, script_[position->next])) return;
+    ++position->next;
+    position->started = false;
+  }
+  position->done = true;
+}
+
+void BOT_SWARM::FailScript(BOT_USER* user, SCRIPT_POSITION* position, const BOT_STEP& step, const std::string& why) {
+  Transcript(user, "script line " + std::to_string(step.line) + " failed: " + why);
+  ++counts_.scriptFailures;
+  position->done = true;
+}
+
+bool BOT_SWARM::Perform(BOT_USER* user, SCRIPT_POSITION* position, const BOT_STEP& step) {
+  const int64_t now = NowNs();
+  if (!position->started) {
+    position->started = true;
+    position->untilNs = now + static_cast<int64_t>(step.seconds * 1e9);
+  }
+  switch (step.command) {
+    case BOT_WAIT:
+      return now >= position->untilNs;
+    case BOT_SAY:
+      SendChat(user, step.text, 0);
+      return true;
+    case BOT_WALK:
+      SendMove(user, step.x, step.y);
+      return true;
+    case BOT_TAKE:
+      if (user->items.empty()) {
+        FailScript(user, position, step, "no item on the layer");
+      } else {
+        user->SendRecord(ZBX_Build(ZBXM_ITEMTAKEN{user->items.begin()->first}), ZBXMSG_MODULE, ZBXMSG_ITEMTAKEN);
+      }
+      return true;
+    case BOT_TELL:
+    case BOT_GIVE: {
+      const uint32_t id = FigureByName(user, step.figure);
+      if (!id) {
+        FailScript(user, position, step, "no figure " + step.figure + " on the layer");
+        return true;
+      }
+      if (step.command == BOT_TELL) {
+        SendChat(user, step.text, id);
+      } else if (user->heldItem < 0) {
+        FailScript(user, position, step, "nothing held to give");
+      } else {
+        user->SendRecord(ZBX_Build(ZBXM_GIVEITEM{user->heldItem, static_cast<int32_t>(user->netId), static_cast<int32_t>(id)}),
+                         ZBXMSG_MODULE, ZBXMSG_GIVEITEM);
+        user->heldItem = -1;
+        ++counts_.itemsGiven;
+      }
+      return true;
+    }
+    case BOT_EXPECT: {
+      for (size_t i = position->heardFrom; i < user->heard.size(); ++i) {
+        if (user->heard[i].find(step.text) == std::string::npos) continue;
+        position->heardFrom = i + 1;
+        return true;
+      }
+      if (now < position->untilNs) return false;
+      FailScript(user, position, step, "no chat line with '" + step.text + "' arrived");
+      return true;
+    }
+    case BOT_EXPECT_FIGURE:
+      if (FigureByName(user, step.figure)) return true;
+      if (now < position->untilNs) return false;
+      FailScript(user, position, step, "no figure " + step.figure + " came");
+      return true;
+    case BOT_QUIT:
+      user->Drop();
+      user->lost = true;
+      user->quit = true;
+      position->done = true;
+      return true;
+  }
+  return true;
 }

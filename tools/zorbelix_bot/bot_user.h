@@ -42,12 +42,15 @@ class BOT_USER : public NETAPI_BASE {
   bool loggedIn = false;
   int32_t refusal = -1;        // login refusal code, -1 none
   bool lost = false;
+  bool quit = false;           // the script ended the connection
   bool garbage = false;        // sends damaged messages
   int16_t layer = -1;
   int32_t squareX = 0;
   int32_t squareY = 0;
   int32_t heldItem = -1;       // type
   std::set<uint32_t> others;   // other figures on the layer
+  std::map<uint32_t, std::string> names;  // names of the figures on the layer (Windows-1252)
+  std::vector<std::string> heard;          // chat lines received, in order (scripted runs)
   std::map<int32_t, int16_t> items;  // item number -> type, on the layer
   uint64_t sent = 0;
   uint64_t received = 0;
