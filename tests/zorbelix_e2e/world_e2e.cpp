@@ -18,12 +18,13 @@ const fs::path kDemo = DEMO_FOLDER;
 
 // The demo world's configuration with the layers named by absolute paths and the cheapest password
 // cost (tests only).
-void WriteWorldIni(const fs::path& target) {
+void WriteWorldIni(const fs::path& target, int minVersion) {
   std::ifstream in(kDemo / "world" / "world.ini");
   std::ostringstream out;
   std::string line;
   while (std::getline(in, line)) {
     if (line.rfind("password_cost=", 0) == 0) line = "password_cost=minimum";
+    if (line.rfind("min_version=", 0) == 0) line = "min_version=" + std::to_string(minVersion);
     const std::string layers = "../zorbelix/";
     const size_t at = line.find(layers);
     if (at != std::string::npos) line.replace(at, layers.size(), (kDemo / "zorbelix").string() + "/");
@@ -34,9 +35,9 @@ void WriteWorldIni(const fs::path& target) {
 
 }  // namespace
 
-Server::Server(const fs::path& folder) : folder_(folder) {
+Server::Server(const fs::path& folder, int minVersion) : folder_(folder) {
   fs::create_directories(folder_);
-  WriteWorldIni(folder_ / "world.ini");
+  WriteWorldIni(folder_ / "world.ini", minVersion);
   process_ = std::make_unique<ChildProcess>(
       ZORBELIX_SERVER,
       std::vector<std::string>{"--config", (folder_ / "world.ini").string(), "--port", "0", "--db",
@@ -76,6 +77,28 @@ void Server::Kill() {
   if (!process_ || !process_->Running()) return;
   process_->Signal(SIGKILL);
   process_->Wait(std::chrono::seconds(10));
+}
+
+Bots::Bots(const fs::path& folder, uint16_t port, const std::string& prefix, int users, bool registering,
+           const std::string& script, int seconds)
+    : seconds_(seconds) {
+  fs::create_directories(folder);
+  const fs::path scriptFile = folder / (prefix + "-script.txt");
+  std::ofstream(scriptFile) << script;
+  // What the users hear goes to standard output; it is read with the error output.
+  std::string command = Quote(ZORBELIX_BOT) + " --server 127.0.0.1:" + std::to_string(port) + " --users " +
+                        std::to_string(users) + " --prefix " + prefix + " --password botpass123 --duration " +
+                        std::to_string(seconds) + " --script " + Quote(scriptFile.string()) +
+                        (registering ? " --register" : "") + " 1>&2";
+  process_ = std::make_unique<ChildProcess>("/bin/sh", std::vector<std::string>{"-c", command}, folder.string());
+}
+
+int Bots::Wait() { return process_->Wait(std::chrono::seconds(seconds_ + 30)); }
+
+int Bots::Count(const std::string& part) {
+  int count = 0;
+  for (const std::string& line : Output()) count += line.find(part) != std::string::npos ? 1 : 0;
+  return count;
 }
 
 Visit::Visit(const fs::path& folder, uint16_t port, const std::string& login, const std::string& password,

@@ -18,7 +18,8 @@ using Lines = std::vector<std::string>;
 // zorbelix_server on 127.0.0.1 with port 0, the demo world and a database in `folder`.
 class Server {
  public:
-  explicit Server(const std::filesystem::path& folder);
+  // `minVersion`: the oldest client version the server admits.
+  explicit Server(const std::filesystem::path& folder, int minVersion = 1);
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
@@ -38,6 +39,23 @@ class Server {
   std::filesystem::path folder_;
   std::unique_ptr<ChildProcess> process_;
   uint16_t port_ = 0;
+};
+
+// zorbelix_bot users PREFIX000, ... following a script (see the bot's --help), run as a process.
+class Bots {
+ public:
+  Bots(const std::filesystem::path& folder, uint16_t port, const std::string& prefix, int users, bool registering,
+       const std::string& script, int seconds = 30);
+  // Waits for the end; the bot's exit status (0: every user logged in and every expectation held).
+  int Wait();
+  // Everything the bot printed.
+  Lines Output() { return process_->Lines(); }
+  // Number of printed lines holding `part`.
+  int Count(const std::string& part);
+
+ private:
+  std::unique_ptr<ChildProcess> process_;
+  int seconds_;
 };
 
 // One visit of the chat client in its own copy of the demo installation.

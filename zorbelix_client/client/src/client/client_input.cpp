@@ -77,6 +77,10 @@ void CLIENT::OnEnter() {
 
 void CLIENT::OnFunctionKey(uint32_t number) {
   switch (number) {
+    case 1:
+    case 2:
+      // Folding or resizing the chat menu brings the own figure back into view.
+      return ScrollToOwnFigure();
     case 3: return ShowNames();
     case 4:
       Show("Welchen Zorbeler zeigen?");
@@ -160,6 +164,7 @@ void CLIENT::Walk(int16_t x, int16_t y) {
   }
   const auto squareX = static_cast<int16_t>((x + map_->ScrollX()) / kSquare);
   const auto squareY = static_cast<int16_t>((y + map_->ScrollY()) / kSquare);
+  LOG_Printf(nullptr, LOG_INFO, "ZorbelixClient: Walk to %d %d", squareX, squareY);
   ownFigure_->MoveTo(ownFigure_->X(), ownFigure_->Y(), squareX, squareY);
   if (ownFigure_->Moving()) {
     SendMove(squareX * kSquare, squareY * kSquare);
