@@ -166,8 +166,10 @@ void CLIENT::Walk(int16_t x, int16_t y) {
   const auto squareY = static_cast<int16_t>((y + map_->ScrollY()) / kSquare);
   LOG_Printf(nullptr, LOG_INFO, "ZorbelixClient: Walk to %d %d", squareX, squareY);
   ownFigure_->MoveTo(ownFigure_->X(), ownFigure_->Y(), squareX, squareY);
+  // The server learns the square the walk ends on; for an exit that is the free square before it,
+  // as the exit itself cannot be stood on.
   if (ownFigure_->Moving()) {
-    SendMove(squareX * kSquare, squareY * kSquare);
+    SendMove(ownFigure_->WalkTargetX() * kSquare, ownFigure_->WalkTargetY() * kSquare);
   } else {
     SendMove(ownFigure_->X(), ownFigure_->Y());
   }

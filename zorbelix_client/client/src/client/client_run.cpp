@@ -115,7 +115,9 @@ void CLIENT::StepObjects() {
     }
   }
   if (objects_->LeftLayer()) {
-    Send(ZBXMSG_CHANGELAYER, ZBXM_CHANGELAYER{OwnId(), OwnTargetLayer()});
+    const int16_t layer = OwnTargetLayer();
+    LOG_Printf(nullptr, LOG_INFO, "Zorbelix Client: Change to layer %d", layer);
+    Send(ZBXMSG_CHANGELAYER, ZBXM_CHANGELAYER{OwnId(), layer});
     map_->ShowLoadingScreen();
   }
 }

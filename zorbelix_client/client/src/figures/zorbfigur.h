@@ -118,6 +118,9 @@ class ZORBFIGUR : public ZORBOBJ {
   // Starts the jump towards square (targetX, targetY) from the current square.
   void StartJump(int16_t targetX, int16_t targetY);
   bool Moving() const { return moving; }
+  // The square the current walk ends on (before an exit, the free square the jump starts from).
+  int16_t WalkTargetX() const { return destX; }
+  int16_t WalkTargetY() const { return destY; }
   bool Jumping() const { return jumping; }
   bool Dipping() const { return dipState != 0; }
   bool MoveQueued() const { return queued; }
