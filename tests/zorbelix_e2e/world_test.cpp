@@ -29,7 +29,7 @@ TEST(ZorbelixWorld, UsersSeeAndHearEachOtherAndPrivateLinesReachOnlyTheirPartner
   Server server(scratch.path() / "server");
   Bots bots(scratch.path() / "bots", server.Port(), "bob", 2, true,
             "expect-figure Anna 30\nsay Hallo von den Bots\ntell Anna Psst geheim\nexpect Anna: Hallo Bots 30\n"
-            "wait 1500\nquit\n",
+            "wait 6000\nquit\n",
             45);
   Visit anna(scratch.path() / "anna", server.Port(), "Anna", "geheim123", true,
              "wait 8000\nchar Hallo Bots\nkey return\nwait 1500\nkey f3\nwait 300\nkey f4\nchar bob00\nkey return\n"
