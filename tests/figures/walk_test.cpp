@@ -3,36 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <utility>
 
+#include "tests/figures/fake_world.h"
 #include "tests/figures/figure_fixture.h"
 #include "tests/gfx/gfx_support.h"
-#include "zorbelix_client/client/src/figures/figurworld.h"
 #include "zorbelix_client/client/src/figures/globloader.h"
 #include "zorbelix_client/client/src/figures/zorbfigur.h"
 #include "zorbelix_client/client/src/figures/zorbobjctrl.h"
-#include "zorbelix_client/client/src/map/pathfinder.h"
 
 namespace {
-
-// An 10 x 10 square layer with blocked squares and exits (blocked squares with a cell value).
-class FakeWorld : public FIGUR_WORLD, public SQUARE_MAP {
- public:
-  const int16_t* FindRoute(int16_t fromX, int16_t fromY, int16_t toX, int16_t toY) override {
-    return finder.FindRoute(fromX, fromY, toX, toY);
-  }
-  bool SquareBlocked(int16_t sx, int16_t sy) const override {
-    return sx < 0 || sy < 0 || sx >= 10 || sy >= 10 || blocked.count({sx, sy}) != 0 || exits.count({sx, sy}) != 0;
-  }
-  bool SquareBlocked(int32_t column, int32_t row) const override {
-    return SquareBlocked(static_cast<int16_t>(column / 2), static_cast<int16_t>(row / 2));
-  }
-  uint16_t ExitValue(int16_t sx, int16_t sy) const override { return exits.count({sx, sy}) != 0 ? 3 : 0; }
-
-  std::set<std::pair<int16_t, int16_t>> blocked, exits;
-  PATHFINDER finder{this};
-};
 
 class WalkTest : public ::testing::Test {
  protected:

@@ -5,26 +5,13 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/frame/src/winframe.h"
 #include "engine/gfx/src/gfx/gfxrect.h"
 
 class CLICKITEM;
 class CLICKITEM_CTRL;
 class FCFLIB_OSGFXOBJ;
 struct GFXOBJ16;
-
-// The frame pieces, in the order the window keeps their entries.
-enum WINSYS_PIECE : int32_t {
-  WINSYS_TOP_LEFT,
-  WINSYS_TOP_RIGHT,
-  WINSYS_BOTTOM_LEFT,
-  WINSYS_BOTTOM_RIGHT,
-  WINSYS_TOP,
-  WINSYS_BOTTOM,
-  WINSYS_RIGHT,
-  WINSYS_LEFT,
-  WINSYS_FILL,
-  WINSYS_PIECES,
-};
 
 // Redraw flags.
 enum WINSYS_REDRAW : uint32_t {
@@ -77,12 +64,8 @@ class WINSYS_BASE {
  private:
   // Reads the configuration; false when it cannot be opened.
   bool ReadConfig(const char* configFile);
-  // The library object of a piece, or null.
-  GFXOBJ16* Piece(WINSYS_PIECE piece) const;
-  // Grows the size so that every piece fits; false when a piece is missing.
-  bool FitToPieces();
-  // Draws `piece` at (x, y).
-  void Put(WINSYS_PIECE piece, int32_t x, int32_t y, uint32_t flags);
+  // The frame pieces of the library.
+  WINFRAME Frame() const { return WINFRAME_FromLibrary(library, pieces); }
 
   CLICKITEM_CTRL* clicks = nullptr;  // owned
   int16_t buttonCount = 0;

@@ -105,16 +105,17 @@ class ZORBFIGUR : public ZORBOBJ {
 
   // Walking. The figure walks on `world` (not owned; null: no walking).
   void SetWorld(FIGUR_WORLD* newWorld) { world = newWorld; }
+  FIGUR_WORLD* World() const { return world; }
   // Puts the figure at (px, py) and sends it towards square (destX, destY); an exit square (blocked,
   // with a cell value) makes it walk to the free square before it and jump. While it walks, the
   // destination is queued and taken after the current walk.
-  void MoveTo(int32_t px, int32_t py, int16_t destX, int16_t destY);
+  virtual void MoveTo(int32_t px, int32_t py, int16_t destX, int16_t destY);
   // Moves along the route by the elapsed time at 85 pixels per second, square by square.
-  void WalkStep(uint32_t now);
+  virtual void WalkStep(uint32_t now);
   // Sinks the figure 10 pixels and raises it again before a jump.
   void DipStep(uint32_t now);
   // Moves the jumping figure 80 pixels in its jump direction; then it has left the layer.
-  void JumpStep(uint32_t now);
+  virtual void JumpStep(uint32_t now);
   // Starts the jump towards square (targetX, targetY) from the current square.
   void StartJump(int16_t targetX, int16_t targetY);
   bool Moving() const { return moving; }
@@ -134,7 +135,15 @@ class ZORBFIGUR : public ZORBOBJ {
   // Takes the route from the current square to (destX, destY); true when a walk started.
   bool StartWalk(int16_t destX, int16_t destY);
   // The walk is over: stand, then jump, take a queued destination or face the front.
-  void FinishWalk();
+  virtual void FinishWalk();
+  // A step of the route reached its square (logs "Move:Figur dest_xpos: ..."); `stepsLeft` route
+  // steps remain.
+  virtual void SquareReached(int16_t stepsLeft);
+  // The square the walk is going to.
+  int16_t DestinationX() const { return destX; }
+  int16_t DestinationY() const { return destY; }
+  // Steps of the current route.
+  int16_t RouteSteps() const { return route[0]; }
   // Pixels covered since `since` at the walking speed, and `since` moved on by the time they took.
   static int32_t PixelsSince(uint32_t now, uint32_t& since);
 

@@ -99,8 +99,7 @@ void ZORBFIGUR::WalkStep(uint32_t now) {
     pixels -= take;
     RequestRedraw();
     if (stepPixels < FIGUR_SQUARE) break;
-    LOG_Printf(nullptr, LOG_INFO, "Move:Figur dest_xpos: %d dest_ypos:%d tile_xpos: %d tile_ypos: %d ", destX, destY,
-               SquareX(), SquareY());
+    SquareReached(static_cast<int16_t>(route[0] - routeIndex));
     if (routeIndex < route[0] && (SquareX() != destX || SquareY() != destY)) {
       LOG_Write(nullptr, LOG_ERROR, "Zorbelix FIGUR: Next Dir!");
       ++routeIndex;
@@ -109,6 +108,11 @@ void ZORBFIGUR::WalkStep(uint32_t now) {
       FinishWalk();
     }
   }
+}
+
+void ZORBFIGUR::SquareReached(int16_t) {
+  LOG_Printf(nullptr, LOG_INFO, "Move:Figur dest_xpos: %d dest_ypos:%d tile_xpos: %d tile_ypos: %d ", destX, destY,
+             SquareX(), SquareY());
 }
 
 void ZORBFIGUR::FinishWalk() {

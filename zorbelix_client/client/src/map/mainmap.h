@@ -41,6 +41,8 @@ class MAINMAP : public SQUARE_MAP {
   // One step of the smooth scroll, called once per frame while Scrolling(): closes an eighth of the
   // remaining distance per 40 ms (at most four eighths a step) and stops at the map edges.
   void StepScroll();
+  // Ends a smooth scroll where it is.
+  void StopScroll() { scrolling_ = false; }
 
   // The tile engine's scroll position in pixels; world x = screen x + ScrollX().
   int32_t ScrollX() const;
