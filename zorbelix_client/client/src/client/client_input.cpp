@@ -7,6 +7,7 @@
 #include "engine/platform/plat_messages.h"
 #include "engine/tileengine/src/tileengine.h"
 #include "zorbelix_client/client/src/client/client.h"
+#include "zorbelix_client/client/src/client/client_window_seam.h"
 #include "zorbelix_client/client/src/figures/zorbfigur.h"
 #include "zorbelix_client/client/src/figures/zorbobjctrl.h"
 #include "zorbelix_client/client/src/login/cominput.h"
@@ -34,6 +35,7 @@ void CLIENT::OnInput(const IOEVE* event) {
   if (Has(event->kind, IOEVE_KEY_UP)) return OnKeyUp(event->key);
   if (Has(event->kind, IOEVE_CHARACTER)) return OnCharacter(event->character);
   if (!Has(event->kind, IOEVE_MOUSE) || map_->Loading()) return;
+  if (Has(event->kind, IOEVE_MOVE)) return CLIENT_HoverWindow(window_, static_cast<int16_t>(event->x), static_cast<int16_t>(event->y));
   if (!Has(event->detail, IOEVE_BUTTON_UP)) return;
   if (Has(event->detail, IOEVE_LEFT)) {
     if (openWindow_ != CLIENT_WINDOW_NONE) return WindowClicked(static_cast<int16_t>(event->x), static_cast<int16_t>(event->y));

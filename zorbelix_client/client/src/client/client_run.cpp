@@ -130,7 +130,7 @@ int16_t CLIENT::Redraw() {
 int16_t CLIENT::Update() {
   const bool inputChanged = input_ && input_->Changed();
   const bool changed = fullRedraw_ || sceneChanged_ || map_->RedrawNeeded() || map_->Scrolling() || box_->Changed() ||
-                       inputChanged;
+                       inputChanged || CLIENT_WindowNeedsRedraw(window_);
   if (!changed) return 0;
   DrawScene();
   GFXSYS* display = control_->display;

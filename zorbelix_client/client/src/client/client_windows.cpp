@@ -2,6 +2,7 @@
 // button of each window does.
 #include "engine/common/src/base/log.h"
 #include "engine/common/src/os/timing.h"
+#include "engine/gfx/src/txt/korfontctrl.h"
 #include "zorbelix_client/client/src/client/client.h"
 #include "zorbelix_client/client/src/client/client_window_seam.h"
 #include "zorbelix_client/client/src/figures/zorbfigur.h"
@@ -20,10 +21,9 @@ void CLIENT::OpenRequestedWindow() {
   const int16_t number = requestedWindow_;
   requestedWindow_ = CLIENT_WINDOW_NONE;
   CloseWindow();
-  if (CLIENT_OpenWindow(&window_, number, windowData_, GiverName()) != 0) {
-    LOG_Write(nullptr, LOG_ERROR, "ZorbelixClient: Window couldn't init");
-    return;
-  }
+  // The window library logs a window that cannot be made.
+  window_ = CLIENT_MakeWindow(number, screen_, fonts_->GetFont(0), windowData_, GiverName());
+  if (!window_) return;
   windowOpenTick_ = TIMING_Ticks();
   openWindow_ = number;
   fullRedraw_ = true;
@@ -32,7 +32,8 @@ void CLIENT::OpenRequestedWindow() {
 void CLIENT::CloseWindow() {
   if (openWindow_ == CLIENT_WINDOW_NONE) return;
   LOG_Write(nullptr, LOG_INFO, "ZorbelixClient: Delete Window Screen...");
-  CLIENT_CloseWindow(&window_);
+  CLIENT_DeleteWindow(window_);
+  window_ = nullptr;
   openWindow_ = CLIENT_WINDOW_NONE;
   LOG_Write(nullptr, LOG_INFO, "ZorbelixClient: Window Screen deleted");
   if (map_) map_->SetRedraw();
