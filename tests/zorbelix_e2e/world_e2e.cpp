@@ -5,7 +5,7 @@
 #include <signal.h>
 
 #include <fstream>
-#include <regex>
+#include <cstdlib>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -44,10 +44,9 @@ Server::Server(const fs::path& folder, int minVersion) : folder_(folder) {
                                (folder_ / "world.db").string()},
       folder_.string());
   const std::string line = process_->WaitForLine("listening on port", std::chrono::seconds(20));
-  std::smatch match;
-  if (std::regex_search(line, match, std::regex("listening on port ([0-9]+)"))) {
-    port_ = static_cast<uint16_t>(std::stoi(match[1]));
-  }
+  const std::string mark = "listening on port ";
+  const size_t at = line.find(mark);
+  if (at != std::string::npos) port_ = static_cast<uint16_t>(std::atoi(line.c_str() + at + mark.size()));
   EXPECT_NE(port_, 0) << "the world server did not start";
 }
 
