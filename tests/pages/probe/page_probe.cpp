@@ -14,7 +14,7 @@
 #include "zorbelix_client/client/src/pages/page_flow.h"
 #include "zorbelix_client/client/src/pages/whobbyselect.h"
 #include "zorbelix_client/client/src/zorbelix_effects.h"
-#include "zorbelix_client/client/src/zorbelix_files.h"
+#include "zorbelix_client/client/src/client/zorbelix_values.h"
 
 namespace {
 
@@ -88,11 +88,9 @@ int32_t ProbeProgram(THREAD*) {
   return status;
 }
 
-const MAIN_VALUES kValues = {
-    "Zorbelix Pages", 800, 600, BL_MEMMODE_PLAIN, 128000, ZORBELIX_Files, ZORBELIX_HighestFile, "1.1 15-MAR-2000",
-    20, 26, 19, 10, 0, 0, 1, 1, ProbeProgram,
-};
-
 }  // namespace
 
-int main() { return MAIN_Run(&kValues); }
+int main() {
+  const MAIN_VALUES values = ZORBELIX_Values(ProbeProgram);
+  return MAIN_Run(&values);
+}

@@ -97,6 +97,11 @@ class ZORBFIGUR : public ZORBOBJ {
   int16_t Blink() const { return blink; }
   int32_t HeldItemNumber() const { return itemNumber; }
   int32_t HeldItemType() const { return itemType; }
+  // The figure holds item `number` of `type` from now on (-1, -1: nothing).
+  void HoldItem(int32_t number, int32_t type) {
+    itemNumber = number;
+    itemType = type;
+  }
 
   // Walking. The figure walks on `world` (not owned; null: no walking).
   void SetWorld(FIGUR_WORLD* newWorld) { world = newWorld; }
@@ -114,6 +119,9 @@ class ZORBFIGUR : public ZORBOBJ {
   // Starts the jump towards square (targetX, targetY) from the current square.
   void StartJump(int16_t targetX, int16_t targetY);
   bool Moving() const { return moving; }
+  // The square the current walk ends on (before an exit, the free square the jump starts from).
+  int16_t WalkTargetX() const { return destX; }
+  int16_t WalkTargetY() const { return destY; }
   bool Jumping() const { return jumping; }
   bool Dipping() const { return dipState != 0; }
   bool MoveQueued() const { return queued; }

@@ -1,0 +1,92 @@
+// Visits against the world server: registering and entering the world, logging in again, and the
+// refusal texts of the server's login answers.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+#include "tests/zorbelix_e2e/world_e2e.h"
+
+namespace {
+
+using zbxe2e::Server;
+using zbxe2e::Visit;
+
+constexpr const char* kLeave = "wait 3000\nkey escape\n";
+
+// True when the server's user list names `name`.
+bool Lists(const Server& server, const std::string& name) {
+  for (const std::string& line : server.User("list")) {
+    if (line.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(ZorbelixLogin, RegistrationEntersTheWorldAndCreatesTheAccount) {
+  Scratch scratch;
+  Server server(scratch.path() / "server");
+  Visit visit(scratch.path() / "anna", server.Port(), "Anna", "geheim123", true, kLeave);
+  ASSERT_TRUE(visit.WaitFor("Zorbelix Client: Player created: do scroll init.")) << testing::PrintToString(visit.Shown());
+  EXPECT_EQ(visit.Wait(), 10);
+  EXPECT_TRUE(visit.ShowedLine("Verbindung wurde aufgebaut!"));
+  EXPECT_TRUE(visit.ShowedLine("Login erfolgreich!"));
+  EXPECT_TRUE(visit.ShowedLine("Willkommen im Zorbel!"));
+  EXPECT_EQ(visit.Count("geheim123"), 0) << "the password is never logged";
+  EXPECT_TRUE(Lists(server, "Anna")) << testing::PrintToString(server.User("list"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ZorbelixLogin, KnownUserLogsInAndEntersTheWorld) {
+  Scratch scratch;
+  Server server(scratch.path() / "server");
+  server.User("add Carla", "richtig123");
+  Visit visit(scratch.path() / "carla", server.Port(), "Carla", "richtig123", false, kLeave);
+  EXPECT_TRUE(visit.WaitFor("Zorbelix Client: Player created: do scroll init."));
+  EXPECT_EQ(visit.Wait(), 10);
+  EXPECT_TRUE(visit.ShowedLine("Login erfolgreich!"));
+  EXPECT_FALSE(visit.ShowedLine("Login nicht m\xC3\xB6glich!"));
+}
+
+// A refused login leaves the visit on its screen with the reason until the user leaves.
+struct Refusal {
+  const char* what;
+  const char* login;
+  const char* password;
+  int minVersion;
+  bool accountExists;   // "Carla" / "richtig123" is added first
+  bool alreadyIn;       // a bot is logged in as "dora000" during the visit
+  const char* reason;
+};
+
+const Refusal kRefusals[] = {
+    {"wrong password", "Carla", "falsch123", 1, true, false, "User in Datenbank nicht gefunden."},
+    {"unknown user", "Niemand", "egal12345", 1, false, false, "User in Datenbank nicht gefunden."},
+    {"user already in", "dora000", "botpass123", 1, false, true, "User ist bereits im Zorbel."},
+    {"old client version", "Carla", "richtig123", 5, true, false, "Falsche Programmversion!"},
+};
+
+TEST(ZorbelixLogin, RefusedLoginsShowTheServersReason) {
+  for (const Refusal& refusal : kRefusals) {
+    SCOPED_TRACE(refusal.what);
+    Scratch scratch;
+    Server server(scratch.path() / "server", refusal.minVersion);
+    if (refusal.accountExists) server.User("add Carla", "richtig123");
+    std::unique_ptr<zbxe2e::Bots> bot;
+    if (refusal.alreadyIn) {
+      bot = std::make_unique<zbxe2e::Bots>(scratch.path() / "bot", server.Port(), "dora", 1, true, "wait 8000\nquit\n", 15);
+      // The bot's user is in before the visit starts.
+      for (int i = 0; i < 100 && !Lists(server, "dora000"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    Visit visit(scratch.path() / "visit", server.Port(), refusal.login, refusal.password, false, kLeave);
+    EXPECT_EQ(visit.Wait(), 10);
+    const zbxe2e::Lines shown = visit.Shown();
+    EXPECT_TRUE(visit.ShowedLine("Login nicht m\xC3\xB6glich!")) << testing::PrintToString(shown);
+    EXPECT_TRUE(visit.ShowedLine(refusal.reason)) << testing::PrintToString(shown);
+    EXPECT_EQ(visit.Count("Zorbelix Client: Player created"), 0);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+// CLIENT: one visit of the chat world. It owns everything the visit needs (network, main map, figure
+// libraries, text box and input line, world objects, player data, version header), connects and logs
+// in, runs the on-air loop at 40 frames a second, turns the world messages of the server into
+// figures, items, signs and windows, and sends the user's actions as world messages. Main thread only;
+// network events arrive through NETFLOW inside the loop, input events through the program frame.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/frame/src/prgframe.h"
+#include "engine/gfx/src/obj/gfxobj16.h"
+#include "engine/modules/src/standard/version.h"
+#include "engine/net/src/netaddress.h"
+#include "zorbelix_client/client/sharedsource/zbx_messages.h"
+#include "zorbelix_client/client/src/client/client_windows.h"
+#include "zorbelix_client/client/src/login/player_data.h"
+
+class CHAT;
+class COMINPUT;
+class FCFLIB_TXT;
+class GLOB_LOADER;
+class GLOBAL_CONTROL_BASE;
+class KORFONTCTRL_BASE;
+class MAINMAP;
+class MAINMAP_WORLD;
+class NETAPI;
+class NETFLOW;
+class SIMPLE_TEXTBOX;
+class STRFMT;
+class ZORBFIGUR;
+class ZORBOBJ_CTRL;
+class WINDOW_REQUESTER_BASE;
+struct IOEVE;
+struct NET_USER;
+struct THREAD;
+
+// Connection state.
+enum CLIENT_CONNECTION : int16_t {
+  CLIENT_LOGGED_OFF = 0,
+  CLIENT_CONNECTED = 1,
+  CLIENT_CONNECTING = 2,
+  CLIENT_LOGOFF_REQUESTED = 3,
+};
+
+// How a visit's loop ended.
+enum CLIENT_END : int16_t {
+  CLIENT_END_RUNNING = 0,
+  CLIENT_END_EXIT = 1,     // the program window was closed (the program ends)
+  CLIENT_END_LEAVE = 2,    // Escape or the quit window: back to the start page
+  CLIENT_END_LOST = 3,     // the connection ended
+};
+
+// Failure code of Init (low 16 bits all ones).
+constexpr int16_t CLIENT_INIT_FAILED = -1;
+// Frame number of the client's program frame.
+constexpr int16_t CLIENT_FRAME_ID = 2;
+
+class CLIENT : public PRGFRAME_BASE {
+ public:
+  // Clears every pointer; nothing is built before Init.
+  explicit CLIENT(GLOBAL_CONTROL_BASE* control);
+  // Destroy.
+  ~CLIENT() override;
+
+  // The start-up steps 1..15 (each logged); the registration data only matters with `firstLogin`.
+  // 0, or CLIENT_INIT_FAILED with everything built so far destroyed.
+  int16_t Init(THREAD* mainThread, const REGISTRATION_DATA& registration, bool firstLogin);
+  // Deletes every owned object in reverse order of creation; logs "Zorbelix Client: Client removed!".
+  void Destroy();
+  // The on-air loop: connects, then runs frames until the visit ends; 0.
+  int16_t Run() override;
+  // Draws what changed (everything after a request or a repaint) and flips.
+  int16_t Update() override;
+  int16_t Redraw() override;
+  // How the loop ended.
+  CLIENT_END Ended() const { return end_; }
+
+  // Opens the connection with the log-on request (texts in the text box).
+  void Connect();
+  // Sends the log-off request when connected.
+  void Disconnect();
+
+  // The network events, forwarded by NETAPI.
+  void OnLogonAccepted(uint32_t id);
+  void OnLogoffAccepted();
+  void OnConnectionLost();
+  void OnConnectionClosed();
+  // One application message from the server: module 4 chat packets and module 9 world messages.
+  void OnData(const uint8_t* data, uint32_t length);
+  // One input event while the client's frame is current.
+  void OnInput(const IOEVE* event);
+
+  // The login name and password of this visit (kept in PLAYER_DATA only).
+  void SetLogin(const char* name, const char* password);
+  // Stores a window number; the loop opens it when no window is open and the map is not loading.
+  void RequestWindow(int16_t number) { requestedWindow_ = number; }
+
+ private:
+  // client.cpp: start-up pieces.
+  int16_t Fail(const char* text);
+  int16_t InitDisplayParts();
+  int16_t InitNetwork(THREAD* mainThread);
+  int16_t InitWorldParts();
+
+  // client_text.cpp: the text box.
+  void Show(const char* line);
+  void ShowText(int32_t number, const char* line = nullptr);
+
+  // client_receive.cpp: one handler per received world message.
+  void ReceiveWorld(int16_t number, const uint8_t* body, uint32_t length);
+  void ReceiveChatPacket(int16_t id, const uint8_t* body, uint32_t length);
+  void OnLoginOk(const ZBXM_LOGINOK& message);
+  void OnLoginFailed(const ZBXM_LOGINFAILED& message);
+  void OnEnterLayer(const ZBXM_ENTERLAYER& message);
+  void OnLeaveLayer(const ZBXM_LEAVELAYER& message);
+  void OnMove(const ZBXM_MOVE& message);
+  void OnFace(const ZBXM_FACE& message);
+  void OnGesture(const ZBXM_GESTURE& message);
+  void OnSetSex(const ZBXM_SETSEX& message);
+  void OnBodyPart(const ZBXM_BODYPART& message);
+  void OnFigureInfo(const ZBXM_FIGURINFO& message);
+  void OnChat(const ZBXM_CHAT& message);
+  void OnQuery(const ZBXM_QUERY& message);
+  void OnQueryResult(const ZBXM_QUERYRESULT& message);
+  void OnSign(const ZBXM_SIGN& message);
+  void OnSign4(const ZBXM_SIGN4& message);
+  // Replaces the text of sign `id`, or places a new sign of one or four lines at (x, y).
+  void PlaceSign(int16_t id, int32_t x, int32_t y, const char (*lines)[kZbxSignWidth], int lineCount);
+  void OnNewItem(const ZBXM_NEWITEM& message);
+  void OnItemRemoved(const ZBXM_ITEMREMOVED& message);
+  void OnNotTaken(const ZBXM_NOTTAKEN& message);
+  void OnTakeOk(const ZBXM_TAKEOK& message);
+  void OnGiveItem(const ZBXM_GIVEITEM& message);
+  void OnMessageBox(const ZBXM_MESSAGEBOX& message);
+  void OnEffect(const ZBXM_EFFECT& message);
+  void OnWarpCommand(const ZBXM_WARPCMD& message);
+  void OnLook(const ZBXM_LOOK& message);
+  void OnMusicList(const ZBXM_MUSICLIST& message);
+  // Reads a world message as T (dropped and logged when too short) and passes it to `handler`.
+  template <class T>
+  void Handle(int16_t number, const uint8_t* body, uint32_t length, void (CLIENT::*handler)(const T&));
+
+  // client_send.cpp: every send goes through SendRecord.
+  void SendRecord(int32_t number, const std::vector<uint8_t>& record);
+  template <class T>
+  void Send(int32_t number, const T& message) {
+    SendRecord(number, ZBX_Build(message));
+  }
+  void SendChatLine(const char* line);
+  void SendExpression(int16_t expression);
+  void SendGesture();
+  void SendMove(int32_t destX, int32_t destY);
+  void SendRequestInfo(int32_t id);
+  void SendHobby(int16_t kind, int16_t index, int32_t value);
+  // Give, use and discard the held item; each does nothing when nothing is held.
+  void GiveItem(int32_t receiver, bool checkSelection);
+  void UseItem();
+  void DiscardItem();
+  // The own figure and PLAYER_DATA hold nothing.
+  void ClearHeldItem();
+  // The own figure and PLAYER_DATA hold `type` (item `number`).
+  void HoldItem(int32_t number, int32_t type);
+
+  // client_layer.cpp: the own figure entering and leaving, other figures, effects.
+  void EnterLayer(const ZBXM_ENTERLAYER& message);
+  void DropOwnFigure();
+  ZORBFIGUR* MakeFigure(const ZBXM_ENTERLAYER& message);
+  void PlayEffect(int16_t kind, int32_t x, int32_t y);
+  void PlaySound(int16_t number);
+  // Scrolls the view so that the world point (x, y) comes into view.
+  void ScrollToWorld(int32_t x, int32_t y);
+  void ScrollToOwnFigure();
+  // The layer the own figure left to through an exit.
+  int16_t OwnTargetLayer() const;
+  void ApplyPlayerStats();
+  int32_t OwnId() const;
+
+  // client_windows.cpp: requested and open windows.
+  void OpenRequestedWindow();
+  void CloseWindow();
+  void WindowClicked(int16_t x, int16_t y);
+  void WindowResult(int16_t button);
+  void AnswerGiveRequest(int16_t button);
+  // The name of the figure that offers an item, or null when it is not on the layer.
+  const char* GiverName() const;
+  void CheckWindowTimeouts();
+
+  // client_input.cpp: keys, characters and clicks.
+  void OnKeyUp(uint32_t key);
+  void OnCharacter(uint32_t character);
+  void OnFunctionKey(uint32_t key);
+  void OnEnter();
+  void FindFigure(const char* prefix);
+  void TogglePrivateChat();
+  void ShowNames();
+  void SetStarrySky(bool visible);
+  void ClickWorld(int16_t x, int16_t y);
+  void Walk(int16_t x, int16_t y);
+
+  // client_run.cpp: the parts of one frame.
+  bool RunFrame();
+  void StepObjects();
+  void DrawScene();
+  void DrawChatPanel(GFXOBJ16* screen);
+  void EndVisit(CLIENT_END how);
+
+  GLOBAL_CONTROL_BASE* control_;
+  // Registration data and the first-login flag.
+  bool firstLogin_ = false;
+  REGISTRATION_DATA registration_{};
+  NET_ADDRESS address_;
+  GFXOBJ16* screen_ = nullptr;          // the display's draw target, not owned
+  KORFONTCTRL_BASE* fonts_ = nullptr;
+  FCFLIB_TXT* texts_ = nullptr;         // "zorbix.txt"
+  STRFMT* style_ = nullptr;
+  NETAPI* api_ = nullptr;
+  NETFLOW* flow_ = nullptr;
+  NET_USER* user_ = nullptr;            // the kernel's user of the connection
+  MAINMAP* map_ = nullptr;
+  MAINMAP_WORLD* world_ = nullptr;
+  GLOB_LOADER* loader_ = nullptr;
+  GFXOBJ16 chatSurface_{};              // text box and input line until the screen menus draw them
+  SIMPLE_TEXTBOX* box_ = nullptr;
+  COMINPUT* input_ = nullptr;
+  ZORBOBJ_CTRL* objects_ = nullptr;
+  PLAYER_DATA* player_ = nullptr;
+  CHAT* chat_ = nullptr;
+  VERSION version_{};
+  bool versionLoaded_ = false;
+
+  CLIENT_CONNECTION connection_ = CLIENT_LOGGED_OFF;
+  ZORBFIGUR* ownFigure_ = nullptr;      // also in objects_
+  bool figureInfoReceived_ = false;
+  bool findFigureMode_ = false;
+  bool controlKey_ = false;
+  bool scrollToFigure_ = false;
+  bool privateFlag_ = false;
+  int32_t privatePartner_ = 0;
+  int32_t selectedFigure_ = 0;          // the figure shown in the figure menu
+  bool loggedIn_ = false;
+
+  int16_t requestedWindow_ = CLIENT_WINDOW_NONE;
+  int16_t openWindow_ = CLIENT_WINDOW_NONE;
+  uint32_t windowOpenTick_ = 0;
+  CLIENT_WINDOW_DATA windowData_{};
+  WINDOW_REQUESTER_BASE* window_ = nullptr;
+  int32_t offeredType_ = -1;
+  int32_t offeredGiver_ = -1;
+  bool leave_ = false;
+  bool firstBroadcast_ = true;
+  bool pendingTake_ = false;            // the own figure took an item and waits for the answer
+  int32_t pendingItem_ = -1;
+
+  bool registered_ = false;
+  bool fullRedraw_ = true;
+  bool sceneChanged_ = true;
+  CLIENT_END end_ = CLIENT_END_RUNNING;
+};

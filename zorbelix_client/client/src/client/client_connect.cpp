@@ -1,0 +1,92 @@
+// Connecting, logging in and off, and the text box lines of each step.
+#include <cstdio>
+
+#include "engine/common/src/base/log.h"
+#include "engine/frame/src/textbox.h"
+#include "engine/gfx/src/txt/txtlib.h"
+#include "engine/net/src/krnl_client.h"
+#include "engine/net/src/netflow.h"
+#include "zorbelix_client/client/src/client/client.h"
+#include "zorbelix_client/client/src/client/client_texts.h"
+#include "zorbelix_client/client/src/login/login_messages.h"
+
+void CLIENT::Show(const char* line) {
+  LOG_Printf(nullptr, LOG_DEBUG, "TEXTBOX: %s", line);
+  if (box_) box_->AppendMessage(line, 1);
+}
+
+void CLIENT::ShowText(int32_t number, const char* line) {
+  const char* text = texts_ ? texts_->GetText(number) : nullptr;
+  Show(text ? text : "");
+  if (line) Show(line);
+}
+
+void CLIENT::Connect() {
+  if (connection_ == CLIENT_CONNECTED) {
+    ShowText(CLIENT_TEXT_ALREADY_CONNECTED, "FEHLER: Es kann keine Verbindung aufgebaut werden!");
+    return;
+  }
+  const NET_IPADDRESS& ip = address_.GetAddress();
+  char line[200];
+  const char* server = texts_ ? texts_->GetText(CLIENT_TEXT_SERVER) : nullptr;
+  std::snprintf(line, sizeof line, "%s %.3d.%.3d.%.3d.%.3d %u %s", server ? server : "", ip.a, ip.b, ip.c, ip.d,
+                static_cast<unsigned>(address_.GetPort()), address_.GetHost());
+  Show(line);
+  ShowText(CLIENT_TEXT_CONNECTING, "Bitte warten...");
+  connection_ = CLIENT_CONNECTING;
+  user_ = SendLogonRequest(flow_->driver, address_.GetKey(), "not-set", address_.GetPort(), ip.a, ip.b, ip.c, ip.d);
+  if (!user_) ShowText(CLIENT_TEXT_CONNECT_FAILED, "FEHLER: Verbindung fehlgeschlagen!");
+}
+
+void CLIENT::Disconnect() {
+  if (connection_ != CLIENT_CONNECTED) {
+    ShowText(CLIENT_TEXT_NOT_CONNECTED);
+    return;
+  }
+  ShowText(CLIENT_TEXT_LOGGING_OFF);
+  if (SendLogoffRequest(flow_->driver, user_) != 0) {
+    ShowText(CLIENT_TEXT_LOGOFF_FAILED);
+  } else {
+    connection_ = CLIENT_LOGOFF_REQUESTED;
+  }
+}
+
+void CLIENT::OnLogonAccepted(uint32_t id) {
+  ShowText(CLIENT_TEXT_LOGON_ACCEPTED);
+  connection_ = CLIENT_CONNECTED;
+  address_.SetOwnId(id);
+  player_->SetNetId(id);
+  Show("Verbindung wurde aufgebaut!");
+  Show("User-Daten werden \xFC" "bertragen...");
+  const int16_t version = version_.version, patch = version_.patchLevel;
+  LOG_Printf(nullptr, LOG_INFO, "Zorbelix Client: Login %s version %d patch %d", player_->Name(), version, patch);
+  if (firstLogin_) {
+    const ZBXM_FIRSTLOGIN message = LOGIN_FirstLoginMessage(*player_, registration_, version, patch);
+    LOG_Printf(nullptr, LOG_INFO, "Zorbelix Client: Look hair %d arml %d armr %d body %d sex %d", message.hair,
+               message.armLeft, message.armRight, message.body, message.sex);
+    for (int i = 0; i < kZbxHobbies; ++i) LOG_Printf(nullptr, LOG_INFO, "Zorbelix Client: Hobby %d: %d", i, message.hobbies[i]);
+    for (int i = 0; i < kZbxStats; ++i) LOG_Printf(nullptr, LOG_INFO, "Zorbelix Client: Stat %d: %d", i, message.stats[i]);
+    Send(ZBXMSG_FIRSTLOGIN, message);
+  } else {
+    Send(ZBXMSG_LOGIN, LOGIN_LoginMessage(*player_, version, patch));
+  }
+  Show("Warten auf Antwort...");
+}
+
+void CLIENT::OnLogoffAccepted() {
+  ShowText(CLIENT_TEXT_LOGOFF_ACCEPTED);
+  connection_ = CLIENT_LOGGED_OFF;
+}
+
+void CLIENT::OnConnectionLost() {
+  ShowText(CLIENT_TEXT_CONNECTION_LOST);
+  EndVisit(CLIENT_END_LOST);
+}
+
+void CLIENT::OnConnectionClosed() {
+  ShowText(CLIENT_TEXT_CONNECTION_CLOSED);
+  // The kernel frees the user with its connection; the visit ends with it.
+  user_ = nullptr;
+  connection_ = CLIENT_LOGGED_OFF;
+  EndVisit(CLIENT_END_LOST);
+}

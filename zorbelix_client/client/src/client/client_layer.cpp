@@ -1,0 +1,110 @@
+// Figures on the layer: the own figure entering (the layer is loaded, the view scrolls to it) and
+// being dropped, other figures made from their enter message, effects, sounds and the view.
+#include "engine/base/src/mem.h"
+#include "engine/common/src/base/log.h"
+#include "engine/frame/src/glbctrl.h"
+#include "engine/frame/src/korsnd.h"
+#include "engine/gfx/src/txt/korfontctrl.h"
+#include "zorbelix_client/client/sharedsource/zbx_chat.h"
+#include "zorbelix_client/client/src/client/client.h"
+#include "zorbelix_client/client/src/client/client_netapi.h"
+#include "zorbelix_client/client/src/figures/figurworld.h"
+#include "zorbelix_client/client/src/figures/zorbfigur.h"
+#include "zorbelix_client/client/src/figures/zorbitems.h"
+#include "zorbelix_client/client/src/figures/zorbobjctrl.h"
+#include "zorbelix_client/client/src/map/mainmap.h"
+#include "zorbelix_client/client/src/map/worldtimer.h"
+#include "zorbelix_client/client/src/zorbelix_effects.h"
+
+namespace {
+
+// Effects are drawn in front of the figures around them.
+constexpr int32_t kEffectDepth = 200;
+constexpr int32_t kSquare = 64;
+
+}  // namespace
+
+ZORBFIGUR* CLIENT::MakeFigure(const ZBXM_ENTERLAYER& message) {
+  const FIGUR_LOOK look = {message.hair, message.armLeft, message.armRight, message.body, message.expression,
+                           message.attributeB, message.sex, message.item};
+  auto* figure = BL_NEW ZORBFIGUR(static_cast<int16_t>(message.x / kSquare), static_cast<int16_t>(message.y / kSquare),
+                                  message.id, loader_, look, message.name, fonts_->GetFont(0), &WorldTimer);
+  if (!figure) {
+    LOG_Write(nullptr, LOG_ERROR, "Zorbelix Client: Alloc FIGUR failed.");
+    return nullptr;
+  }
+  if (figure->InitResult() != 0) {
+    LOG_Write(nullptr, LOG_ERROR, "Zorbelix Client: Init FIGUR failed.");
+    delete figure;
+    return nullptr;
+  }
+  figure->SetWorld(world_);
+  return figure;
+}
+
+void CLIENT::EnterLayer(const ZBXM_ENTERLAYER& message) {
+  LOG_Write(nullptr, LOG_INFO, "Zorbelix Client: Init Player.");
+  if (ownFigure_) DropOwnFigure();
+  map_->LoadLayer(message.layer, screen_);
+  LOG_Printf(nullptr, LOG_INFO, "Anim Xpos: %d Ypos: %d", message.x, message.y);
+  ZORBFIGUR* figure = MakeFigure(message);
+  if (!figure) return;
+  ownFigure_ = figure;
+  objects_->SetOwnFigure(figure);
+  LOG_Write(nullptr, LOG_INFO, "Zorbelix Client: Player created: do scroll init.");
+  ScrollToWorld(figure->X(), figure->Y());
+  delete chat_;
+  chat_ = BL_NEW CHAT(api_, 2, player_->NetId());
+  PlayEffect(0, message.x, message.y - 80);
+  PlaySound(ZORBELIX_FX_ENTER);
+  objects_->Add(figure);
+  ApplyPlayerStats();
+  fullRedraw_ = true;
+}
+
+void CLIENT::ApplyPlayerStats() {
+  if (!ownFigure_) return;
+  int16_t hobbies[kPlayerHobbies], stats[kPlayerStats];
+  for (int i = 0; i < kPlayerHobbies; ++i) hobbies[i] = static_cast<int16_t>(player_->Hobby(i));
+  for (int i = 0; i < kPlayerStats; ++i) stats[i] = static_cast<int16_t>(player_->Stat(i));
+  ownFigure_->SetInfo(hobbies, stats, player_->HomeTown());
+  ownFigure_->HoldItem(player_->HeldItem(), player_->HeldItemType());
+  ownFigure_->RequestRedraw();
+  LOG_Write(nullptr, LOG_INFO, "ZorbelixClient: Player Stats changed.");
+}
+
+void CLIENT::DropOwnFigure() {
+  LOG_Write(nullptr, LOG_INFO, "Zorbelix CLIENT: DeletePlayer.");
+  ownFigure_ = nullptr;
+  figureInfoReceived_ = false;
+  selectedFigure_ = 0;
+  privateFlag_ = false;
+  privatePartner_ = 0;
+  pendingItem_ = -1;
+  // Every object of the old layer goes with it; the next layer brings its own.
+  delete objects_;
+  objects_ = BL_NEW ZORBOBJ_CTRL();
+  fullRedraw_ = true;
+}
+
+void CLIENT::PlayEffect(int16_t kind, int32_t x, int32_t y) {
+  objects_->Add(BL_NEW ZORBANIM(x, y, y + kEffectDepth, kind, WorldTimer.Now(), false, loader_));
+  sceneChanged_ = true;
+}
+
+void CLIENT::PlaySound(int16_t number) {
+  if (control_->soundCtrl) control_->soundCtrl->PlayEffect(number);
+}
+
+void CLIENT::ScrollToWorld(int32_t x, int32_t y) { map_->ScrollTo(x - map_->ScrollX(), y - map_->ScrollY()); }
+
+void CLIENT::ScrollToOwnFigure() {
+  if (ownFigure_) ScrollToWorld(ownFigure_->X(), ownFigure_->Y());
+}
+
+int16_t CLIENT::OwnTargetLayer() const {
+  // The jump ends 80 pixels into the exit square, whose ground cell names the target layer.
+  if (!ownFigure_) return 0;
+  return static_cast<int16_t>(world_->ExitValue(static_cast<int16_t>(ownFigure_->X() / kSquare),
+                                                static_cast<int16_t>(ownFigure_->Y() / kSquare)));
+}
