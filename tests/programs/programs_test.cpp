@@ -97,6 +97,11 @@ class ProgramTest : public ::testing::Test {
     std::filesystem::copy_file(std::filesystem::path(DEMO_FOLDER) / "zorbelix" / "snd" / "fx.bcf",
                                scratch.path() / "snd" / "fx.bcf");
   }
+  // The chat client's whole demo folder: pictures, pages, menus, sounds, layers.
+  void InstallChatDemo() {
+    std::filesystem::copy(std::filesystem::path(DEMO_FOLDER) / "zorbelix", scratch.path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  }
   ProcessResult Run(const char* program, const std::string& script, std::map<std::string, std::string> env = {}) {
     std::ofstream(scratch / "script.txt") << script;
     env.emplace("ENGINE_VIDEO", "headless");
@@ -297,9 +302,11 @@ TEST_F(ProgramTest, OnA555DisplayThePictureIsConvertedOnce) {
 }
 
 TEST_F(ProgramTest, TheChatClientShowsItsPicturesAndEndsOnEscape) {
-  InstallChatSounds();
-  ProcessResult run = Run(ZORBELIX_CLIENT, "frames 2\nkey escape\n");
+  InstallChatDemo();
+  // The intro pictures last five seconds; Escape on the start page then ends the program.
+  ProcessResult run = Run(ZORBELIX_CLIENT, "wait 5800\nkey escape\n");
   EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(Count(run, "GfxLib found"), 1u);
   Lines lines = LogLines(run);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "Zorbelix Client");
@@ -312,9 +319,10 @@ TEST_F(ProgramTest, TheChatClientShowsItsPicturesAndEndsOnEscape) {
 }
 
 TEST_F(ProgramTest, TheChatClientMakesItsSoundControlAfterTheCallbacksAndLoopsTheStartSound) {
-  InstallChatSounds();
+  InstallChatDemo();
   const std::filesystem::path mix = scratch / "mix.wav";
-  ProcessResult run = Run(ZORBELIX_CLIENT, "wait 600\nclose\n", {{"ENGINE_AUDIO", mix.string()}});
+  // The start sound loops from the end of the intro pictures (five seconds) on.
+  ProcessResult run = Run(ZORBELIX_CLIENT, "wait 6200\nclose\n", {{"ENGINE_AUDIO", mix.string()}});
   EXPECT_EQ(run.exitCode, 0);
   const Lines sound = {"MAIN: Orvix control ready.",
                        "GLOBAL_CONTROL_BASE: SOUND initializing...",
@@ -326,18 +334,20 @@ TEST_F(ProgramTest, TheChatClientMakesItsSoundControlAfterTheCallbacksAndLoopsTh
   const Lines lines = LogLines(run);
   EXPECT_NE(std::search(lines.begin(), lines.end(), sound.begin(), sound.end()), lines.end());
   EXPECT_EQ(Count(run, "GLOBAL_CONTROL_BASE: SOUND lib not found."), 0u);
-  // The null device's mix: the start sound (sample 7, a soft chord at full volume) from the start of
-  // the main program to the close, well above silence and below full scale.
+  // The null device's mix: the start sound (sample 7, a soft chord at full volume) from the start
+  // page to the close, well above silence and below full scale.
   std::ifstream in(mix, std::ios::binary);
   std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   SNDPCM_BLOCK pcm{};
   ASSERT_EQ(WAV_Parse(image.data(), static_cast<uint32_t>(image.size()), &pcm), 0);
   const uint32_t frames = pcm.length / 4;
-  ASSERT_GE(frames, 44100u / 2) << "the mix runs at least until the close";
+  ASSERT_GE(frames, 44100u * 6) << "the mix runs at least until the close";
+  // A quarter second on the start page, after the intro and before the close stops the loop.
   double sum = 0;
   int32_t peak = 0;
-  const uint32_t tail = 44100 / 4;  // the last quarter second, surely after the loop started
-  for (uint32_t i = frames - tail; i < frames; ++i) {
+  const uint32_t tail = 44100 / 4;
+  const uint32_t from = 44100 * 5 + 44100 / 2;
+  for (uint32_t i = from; i < from + tail; ++i) {
     const auto left = static_cast<int16_t>(pcm.data[i * 4] | pcm.data[i * 4 + 1] << 8);
     sum += static_cast<double>(left) * left;
     peak = std::max<int32_t>(peak, std::abs(left));
@@ -345,6 +355,15 @@ TEST_F(ProgramTest, TheChatClientMakesItsSoundControlAfterTheCallbacksAndLoopsTh
   const double rms = std::sqrt(sum / tail) / 32768;
   EXPECT_GT(rms, 0.02);
   EXPECT_LT(peak, 32768 / 2) << "a sensible loudness";
+}
+
+TEST_F(ProgramTest, TheChatClientEndsWithoutItsStartMenuLibraryAsAFailedStart) {
+  InstallChatDemo();
+  std::filesystem::remove(scratch.path() / "gfx" / "zorbmenu.bcf");
+  ProcessResult run = Run(ZORBELIX_CLIENT, "wait 5800\nkey escape\n");
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_EQ(Count(run, "GfxLib not found"), 1u);
+  EXPECT_EQ(Count(run, "Zorbelix Client: start failed: the start pages or a visit could not be set up (see the log)"), 1u);
 }
 
 TEST_F(ProgramTest, TheChatClientEndsWithoutItsSoundLibraryAsAFailedStart) {

@@ -1,6 +1,5 @@
-// The chat client's main program. The start-menu pages and the world client come later; until then
-// the program loads its sound effects, starts the start pages' loop sound, shows its intro picture
-// for two seconds and then its start picture until Escape or a close.
+// The chat client's main program: its views and sound effects, then the start pages and the visits
+// they lead to until the user quits.
 #include "zorbelix_client/client/src/zorbelix_program.h"
 
 #include "engine/base/src/mem.h"
@@ -9,17 +8,14 @@
 #include "engine/frame/src/glbctrl.h"
 #include "engine/frame/src/korsnd.h"
 #include "engine/frame/src/mainframe.h"
-#include "engine/frame/src/picscreen.h"
-#include "engine/gfx/src/gfx/gfxmisc.h"
 #include "engine/gfx/src/gfx/gfxsys.h"
+#include "zorbelix_client/client/src/client/client_visit.h"
+#include "zorbelix_client/client/src/pages/page_flow.h"
 #include "zorbelix_client/client/src/zorbelix_effects.h"
 
 namespace {
 
-constexpr int16_t kIntroPicture = 22;  // "gfx\qrt-praesent.gro"
-constexpr int16_t kStartPicture = 2;   // "gfx\start-screen.gro"
 constexpr int16_t kSoundLibrary = 25;  // "snd\fx.bcf"
-constexpr uint32_t kIntroMs = 2000;
 constexpr int16_t kViews = 8;
 constexpr int16_t kScreenWidth = 800, kScreenHeight = 600;
 
@@ -49,15 +45,9 @@ int32_t ZORBELIX_MainProgram(THREAD*) {
     BL_DebugFreeMem(globalData);
     return -1;
   }
-  control->soundCtrl->LoopEffect(ZORBELIX_FX_STARTLOOP);
-  // A picture that cannot be loaded is not shown; the wait still happens.
-  GFXMISC_ShowPicture(control->display, control->GetFileName(kIntroPicture));
-  if (!MAIN_WaitUnlessExit(kIntroMs)) {
-    auto* screen = BL_NEW PICTURE_SCREEN(control, control->GetFileName(kStartPicture));
-    if (screen && screen->constructed) screen->Run();
-    delete screen;
-  }
+  const int32_t status = PAGEFLOW_Run(control, CLIENT_RunVisit);
+  if (status < 0) MAIN_StartFailed("the start pages or a visit could not be set up (see the log)");
   control->ReleaseViewCtrl();
   BL_DebugFreeMem(globalData);
-  return 0;
+  return status;
 }
