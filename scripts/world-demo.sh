@@ -19,6 +19,7 @@ rm -rf "$run"
 mkdir -p "$run/shots"
 cp -r "$build/demo/zorbelix" "$run/zorbelix"
 cp -r "$build/demo/world" "$run/world"
+rm -f "$run/world/"world.db*  # a fresh world: no accounts from earlier runs
 config=$run/world/world.ini
 
 echo "== chat world: creating the demo's moderator and operator accounts"
