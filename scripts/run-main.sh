@@ -10,6 +10,7 @@
 # build/main).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/server-lib.sh
 
 scripts/install-deps.sh main
 build=${MAIN_BUILD_DIR:-build/main}
@@ -27,24 +28,8 @@ echo "== demo installation: $run/install ($("$build/tools/versiontool/versiontoo
 
 echo "== starting parcelo_server on 127.0.0.1 (log: $run/server.log)"
 # A free port is chosen by the system; the server ends by itself after an hour at the latest.
-( timeout -s TERM 3600 "$build/servers/parcelo_server/parcelo_server" --config "$run/server/packets.ini" --port 0 \
-    2>"$run/server.log" & echo $! >"$run/server.pid"; wait $!; echo $? >"$run/server.rc" ) >/dev/null 2>&1 &
-port=""
-for _ in $(seq 1 100); do
-  port=$(sed -n 's/^parcelo_server: listening on port \([0-9]*\) .*/\1/p' "$run/server.log" 2>/dev/null || true)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-if [ -z "$port" ]; then
-  echo "error: parcelo_server did not start:" >&2
-  cat "$run/server.log" >&2 || true
-  exit 1
-fi
-stop_server() {
-  kill -TERM "$(cat "$run/server.pid")" 2>/dev/null || true
-  for _ in $(seq 1 100); do [ -s "$run/server.rc" ] && break; sleep 0.1; done
-}
-trap stop_server EXIT
+server_start "$run" server "$build/servers/parcelo_server/parcelo_server" --config "$run/server/packets.ini" --port 0
+port=$SERVER_PORT
 echo "   listening on port $port"
 sed -i "s/^port=.*/port=$port/" "$run/install/parcelo.ini"
 
@@ -62,8 +47,7 @@ status=0
 (cd "$run/install" && ENGINE_INPUT="$PWD/../answer-yes.txt" timeout "${CLIENT_TIMEOUT:-300}" \
   "$OLDPWD/$build/parcelo_client/client/parcelo_client") || status=$?
 
-stop_server
-trap - EXIT
+server_stop
 echo "== parcelo_client exit code: $status"
 echo "== installed by the update (compared with the demo installation):"
 changes=$(diff -rq "$build/demo/parcelo" "$run/install" |

@@ -10,6 +10,7 @@
 # seconds (default 300).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/server-lib.sh
 build=$1
 server_bin=$PWD/$build/servers/zorbelix_server/zorbelix_server
 client_bin=$PWD/$build/zorbelix_client/client/zorbelix_client
@@ -39,24 +40,8 @@ printf '%s\n' "$operator_password" | "$server_bin" --config "$config" user add O
 "$server_bin" --config "$config" user role Operator operator
 
 echo "== starting zorbelix_server on 127.0.0.1 (log: $run/server.log)"
-( timeout -s TERM 3600 "$server_bin" --config "$config" --port 0 2>"$run/server.log" & echo $! >"$run/server.pid"
-  wait $!; echo $? >"$run/server.rc" ) >/dev/null 2>&1 &
-port=""
-for _ in $(seq 1 100); do
-  port=$(sed -n 's/.*listening on port \([0-9]*\).*/\1/p' "$run/server.log" 2>/dev/null | head -n 1 || true)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-if [ -z "$port" ]; then
-  echo "error: zorbelix_server did not start:" >&2
-  cat "$run/server.log" >&2 || true
-  exit 1
-fi
-stop_server() {
-  kill -TERM "$(cat "$run/server.pid")" 2>/dev/null || true
-  for _ in $(seq 1 100); do [ -s "$run/server.rc" ] && break; sleep 0.1; done
-}
-trap stop_server EXIT
+server_start "$run" server "$server_bin" --config "$config" --port 0
+port=$SERVER_PORT
 echo "   listening on port $port"
 sed -i "s/^port=.*/port=$port/" "$run/zorbelix/zorbel.ini"
 
@@ -89,11 +74,11 @@ else
   input=(env ENGINE_INPUT="$run/visit.txt")
 fi
 status=0
-(cd "$run/zorbelix" && ENGINE_LOG="$run/client.log" "${input[@]}" timeout "${CLIENT_TIMEOUT:-300}" "$client_bin") ||
-  status=$?
+# The client's log goes to client.log, the network driver's start-up lines to client-console.txt.
+(cd "$run/zorbelix" && ENGINE_LOG="$run/client.log" "${input[@]}" timeout "${CLIENT_TIMEOUT:-300}" "$client_bin" \
+  >"$run/client-console.txt") || status=$?
 
-stop_server
-trap - EXIT
+server_stop
 echo "== zorbelix_client exit code: $status"
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "== screenshots of the visit: $run/shots"
