@@ -8,10 +8,12 @@
 
 std::vector<ZBX_SQUARE> BOT_WalkTargets(const ZBX_LAYERDESC& layer, ZBX_SQUARE from, int32_t reach, ZBX_SQUARE home,
                                         int32_t roam) {
-  const auto allowed = [&](const ZBX_SQUARE& s) {
-    if (!layer.Walkable(s.x, s.y)) return false;
-    return roam <= 0 || (std::abs(s.x - home.x) <= roam && std::abs(s.y - home.y) <= roam);
+  const auto inside = [&](const ZBX_SQUARE& s) {
+    return std::abs(s.x - home.x) <= roam && std::abs(s.y - home.y) <= roam;
   };
+  // A user already outside the rectangle walks freely, so that it is not stuck there.
+  const bool bounded = roam > 0 && inside(from);
+  const auto allowed = [&](const ZBX_SQUARE& s) { return layer.Walkable(s.x, s.y) && (!bounded || inside(s)); };
   std::vector<ZBX_SQUARE> reachable;
   std::map<std::pair<int32_t, int32_t>, int32_t> seen{{{from.x, from.y}, 0}};
   std::deque<ZBX_SQUARE> queue{from};
