@@ -104,7 +104,7 @@ visit() {
 wait_for_logins() {
   local count=$1
   for _ in $(seq 1 300); do
-    [ "$(grep -c ' logged in' "$run/server.log" || true)" -ge "$count" ] && return 0
+    [ "$(grep -c ' logged in as user ' "$run/server.log" || true)" -ge "$count" ] && return 0
     sleep 0.1
   done
   echo "error: the bots did not log in:" >&2
