@@ -15,14 +15,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zorbelix_bot --server HOST:PORT --users N [--register] [--rate chat=N,move=N,item=N,give=N]\n"
-    "                    [--duration S] [--world world.ini] [--prefix NAME] [--password PW] [--garbage N]\n"
-    "                    [--script FILE]\n"
+    "                    [--duration S] [--world world.ini] [--roam N] [--prefix NAME] [--password PW]\n"
+    "                    [--garbage N] [--script FILE]\n"
     "  --server HOST:PORT  the world server (an IPv4 address or localhost)\n"
     "  --users N           users to log in, 1 to 250, named PREFIX000, PREFIX001, ... (prefix 'bot')\n"
     "  --register          register the users first (names an earlier run registered just log in)\n"
     "  --rate ...          actions per user and minute (default chat=6,move=12,item=2,give=1)\n"
     "  --duration S        seconds to act (default 10)\n"
     "  --world FILE        the server's world.ini: its layers tell where users can walk (no walking without)\n"
+    "  --roam N            users walk only within N squares across and down of where they entered a layer\n"
     "  --garbage N         the last N users send damaged messages instead (the server must cut them off)\n"
     "  --script FILE       every user follows the script instead (commands: wait MS, say TEXT, tell FIGURE\n"
     "                      TEXT, walk X Y, take, give FIGURE, expect TEXT [S], expect-figure FIGURE [S],\n"

@@ -86,6 +86,8 @@ bool BOT_ParseOptions(int argc, char** argv, BOT_OPTIONS* o, std::string* proble
       ok = Number<double>(value, 0, 86400, &o->durationSeconds);
     } else if (arg == "--world") {
       o->world = value;
+    } else if (arg == "--roam") {
+      ok = Number<int32_t>(value, 0, 1000, &o->roam);
     } else if (arg == "--prefix") {
       ok = !value.empty() && value.size() <= 12;
       o->prefix = value;

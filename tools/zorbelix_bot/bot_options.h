@@ -19,6 +19,7 @@ struct BOT_OPTIONS {
   std::string prefix = "bot";       // user names: prefix + number
   std::string password = "bot-pw";
   std::string world;                // world.ini whose layers tell where bots can walk
+  int32_t roam = 0;                 // walks keep within this many squares of where a user entered; 0: anywhere
   BOT_RATES rates;
   double durationSeconds = 10;
   int32_t garbageUsers = 0;         // users that send damaged messages (for defence tests)

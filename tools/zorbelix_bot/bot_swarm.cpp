@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <sstream>
 #include <thread>
 
 #include "engine/net/src/netplaymsg.h"
 #include "tools/support/tool_text.h"
+#include "tools/zorbelix_bot/bot_walk.h"
 #include "zorbelix_client/client/sharedsource/zbx_chat.h"
 #include "zorbelix_client/client/sharedsource/zbx_iteminfo.h"
 #include "zorbelix_client/client/sharedsource/zbx_messages.h"
@@ -191,24 +191,8 @@ void BOT_SWARM::Chat(BOT_USER* user) {
 void BOT_SWARM::Walk(BOT_USER* user) {
   const ZBX_LAYERDESC* layer = Layer(user->layer);
   if (!layer) return;
-  // Squares reachable within kWalkReach steps, found breadth first; one of them at random.
-  std::vector<ZBX_SQUARE> reachable;
-  std::map<std::pair<int32_t, int32_t>, int32_t> seen{{{user->squareX, user->squareY}, 0}};
-  std::deque<ZBX_SQUARE> queue{{user->squareX, user->squareY}};
-  while (!queue.empty()) {
-    const ZBX_SQUARE s = queue.front();
-    queue.pop_front();
-    const int32_t distance = seen[{s.x, s.y}];
-    if (distance > 0) reachable.push_back(s);
-    if (distance == kWalkReach) continue;
-    const int32_t steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    for (const auto& step : steps) {
-      const ZBX_SQUARE next{s.x + step[0], s.y + step[1]};
-      if (!layer->Walkable(next.x, next.y) || seen.count({next.x, next.y})) continue;
-      seen[{next.x, next.y}] = distance + 1;
-      queue.push_back(next);
-    }
-  }
+  const std::vector<ZBX_SQUARE> reachable = BOT_WalkTargets(*layer, {user->squareX, user->squareY}, kWalkReach,
+                                                            user->home, options_.roam);
   if (reachable.empty()) return;
   const ZBX_SQUARE to = reachable[std::uniform_int_distribution<size_t>(0, reachable.size() - 1)(random_)];
   SendMove(user, to.x, to.y);
@@ -290,6 +274,7 @@ void BOT_SWARM::Receive(BOT_USER* user, const uint8_t* data, uint32_t length) {
         user->layer = m.layer;
         user->squareX = m.x / kPx;
         user->squareY = m.y / kPx;
+        user->home = {user->squareX, user->squareY};
         user->others.clear();
         user->items.clear();
       } else {

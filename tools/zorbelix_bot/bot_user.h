@@ -10,6 +10,7 @@
 
 #include "engine/net/src/netapi.h"
 #include "engine/net/src/netflow.h"
+#include "zorbelix_client/client/sharedsource/zbx_layerdesc.h"
 
 class BOT_USER;
 
@@ -47,6 +48,7 @@ class BOT_USER : public NETAPI_BASE {
   int16_t layer = -1;
   int32_t squareX = 0;
   int32_t squareY = 0;
+  ZBX_SQUARE home;             // the square where the user entered its layer
   int32_t heldItem = -1;       // type
   std::set<uint32_t> others;   // other figures on the layer
   std::map<uint32_t, std::string> names;  // names of the figures on the layer (Windows-1252)

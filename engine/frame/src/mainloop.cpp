@@ -8,6 +8,7 @@
 #include "engine/common/src/io/ioeve.h"
 #include "engine/common/src/list/mtx_qlist.h"
 #include "engine/common/src/os/timing.h"
+#include "engine/frame/src/framestats.h"
 #include "engine/frame/src/glbctrl.h"
 #include "engine/frame/src/mainstate.h"
 #include "engine/gfx/src/gfx/gfxsys.h"
@@ -157,6 +158,7 @@ int MAIN_Run(const MAIN_VALUES* values) {
   MAIN_LogSwitches();
   if (MAIN_PrimaryInit() != 0) return MAIN_StartFailureStatus(0);
   Info("MAIN: Primary init done.");
+  FRAMESTATS_Start(std::getenv("ENGINE_FRAMESTATS"));
   if (MAIN_WindowsInit(values->title) != 0) {
     Info("MAIN: Windows init failed.");
     MAIN_Shutdown();

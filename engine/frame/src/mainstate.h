@@ -37,7 +37,8 @@ int16_t MAIN_SecondaryInit();
 // Stops the main thread (5000 ms limit) and releases it and the Orvix system; 0, or -1 when the
 // thread did not stop in time (its record and the Orvix system are then kept for it).
 int16_t MAIN_StopMainThread();
-// Releases the engine: file control, input queue, leak report, log, global control, memory.
+// Releases the engine: file control, input queue, frame statistics (written to their file), leak
+// report, log, global control, memory.
 // 0, -2 when closing the log fails, -1 when releasing the memory system fails.
 int16_t MAIN_Shutdown();
 // The process exit status of a failed start: MAIN_EXIT_START_FAILED with its cause written to

@@ -7,6 +7,7 @@
 #include "engine/base/src/mem.h"
 #include "engine/common/src/base/log.h"
 #include "engine/common/src/os/timing.h"
+#include "engine/frame/src/framestats.h"
 #include "engine/frame/src/glbctrl.h"
 #include "engine/frame/src/mainstate.h"
 
@@ -25,6 +26,7 @@ int16_t MAIN_Shutdown() {
     control->ReleaseFileCtrl();
     control->DestroyInputQueue();
   }
+  FRAMESTATS_Finish();
   BL_ReportMem(ReportLine);
   BL_MEMSTATS stats{};
   BL_GetMemStats(&stats);

@@ -2,6 +2,7 @@
 #include "engine/frame/src/prgframe.h"
 
 #include "engine/common/src/os/timing.h"
+#include "engine/frame/src/framestats.h"
 
 namespace {
 constexpr uint32_t kStartFrameTime = 40;
@@ -20,7 +21,10 @@ int16_t PRGFRAME_BASE::ResetTiming() {
   return 0;
 }
 
-void PRGFRAME_BASE::FrameStart() { frameStart = TIMING_Ticks(); }
+void PRGFRAME_BASE::FrameStart() {
+  frameStart = TIMING_Ticks();
+  workStart = FRAMESTATS_On() ? FRAMESTATS_Clock() : 0;
+}
 
 uint32_t PRGFRAME_BASE::FrameWaitTime(uint32_t now, uint16_t fps) {
   uint32_t elapsed = now - frameStart;
@@ -37,6 +41,10 @@ uint32_t PRGFRAME_BASE::FrameWaitTime(uint32_t now, uint16_t fps) {
 }
 
 void PRGFRAME_BASE::FrameWait(uint16_t fps) {
+  if (workStart != 0) {
+    FRAMESTATS_Record(workStart);
+    workStart = 0;
+  }
   uint32_t sleep = FrameWaitTime(TIMING_Ticks(), fps);
   if (sleep > 0) TIMING_Sleep(sleep);
 }

@@ -29,10 +29,12 @@ class PRGFRAME_BASE {
   virtual int16_t Redraw() { return 0; }
   virtual int16_t Step() { return 0; }
   virtual void Unused() {}
-  // Slot 7: frame start = the current tick count.
+  // Slot 7: frame start = the current tick count (and the statistics clock when frame statistics
+  // are recorded).
   virtual void FrameStart();
   // Slot 8: the frame-rate limiter: sleeps for the rest of the frame's share (1000 / fps ms), but
-  // never longer than the average frame time so far. `fps` must be above 0.
+  // never longer than the average frame time so far. `fps` must be above 0. With frame statistics
+  // on it first records the pass's work time, once per frame start.
   virtual void FrameWait(uint16_t fps);
   // The limiter's arithmetic at tick `now`: updates the sums and returns the milliseconds to sleep.
   uint32_t FrameWaitTime(uint32_t now, uint16_t fps);
@@ -43,4 +45,5 @@ class PRGFRAME_BASE {
   uint32_t frameTime = 0;      // accumulated frame time in ms
   uint32_t frameCount = 0;     // measured frames
   VBITFLAGS frameFlags;        // redraw requests of the derived frame
+  uint64_t workStart = 0;      // statistics clock at frame start while frame statistics are on, else 0
 };
