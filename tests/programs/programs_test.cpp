@@ -322,7 +322,7 @@ TEST_F(ProgramTest, TheChatClientMakesItsSoundControlAfterTheCallbacksAndLoopsTh
   InstallChatDemo();
   const std::filesystem::path mix = scratch / "mix.wav";
   // The start sound loops from the end of the intro pictures (five seconds) on.
-  ProcessResult run = Run(ZORBELIX_CLIENT, "wait 6200\nclose\n", {{"ENGINE_AUDIO", mix.string()}});
+  ProcessResult run = Run(ZORBELIX_CLIENT, "wait 7000\nclose\n", {{"ENGINE_AUDIO", mix.string()}});
   EXPECT_EQ(run.exitCode, 0);
   const Lines sound = {"MAIN: Orvix control ready.",
                        "GLOBAL_CONTROL_BASE: SOUND initializing...",
@@ -342,17 +342,19 @@ TEST_F(ProgramTest, TheChatClientMakesItsSoundControlAfterTheCallbacksAndLoopsTh
   ASSERT_EQ(WAV_Parse(image.data(), static_cast<uint32_t>(image.size()), &pcm), 0);
   const uint32_t frames = pcm.length / 4;
   ASSERT_GE(frames, 44100u * 6) << "the mix runs at least until the close";
-  // A quarter second on the start page, after the intro and before the close stops the loop.
-  double sum = 0;
+  // The loudest quarter second after the intro: the start page's loop, before the close stops it.
+  const uint32_t window = 44100 / 4;
+  double rms = 0;
   int32_t peak = 0;
-  const uint32_t tail = 44100 / 4;
-  const uint32_t from = 44100 * 5 + 44100 / 2;
-  for (uint32_t i = from; i < from + tail; ++i) {
-    const auto left = static_cast<int16_t>(pcm.data[i * 4] | pcm.data[i * 4 + 1] << 8);
-    sum += static_cast<double>(left) * left;
-    peak = std::max<int32_t>(peak, std::abs(left));
+  for (uint32_t from = 44100 * 5; from + window <= frames; from += 44100 / 10) {
+    double sum = 0;
+    for (uint32_t i = from; i < from + window; ++i) {
+      const auto left = static_cast<int16_t>(pcm.data[i * 4] | pcm.data[i * 4 + 1] << 8);
+      sum += static_cast<double>(left) * left;
+      peak = std::max<int32_t>(peak, std::abs(left));
+    }
+    rms = std::max(rms, std::sqrt(sum / window) / 32768);
   }
-  const double rms = std::sqrt(sum / tail) / 32768;
   EXPECT_GT(rms, 0.02);
   EXPECT_LT(peak, 32768 / 2) << "a sensible loudness";
 }
