@@ -19,9 +19,9 @@ int32_t ReceiveFromConnection(void* context, void* buffer, int32_t length, int32
 // Maps a block read result onto the status of a stream that did not deliver the block.
 NET_RECVSTATUS FailedReadStatus(int32_t result) { return result == 0 ? NET_RECV_CLOSED : NET_RECV_SOCKETERROR; }
 
-// Sets the header's checksum and length from the payload.
+// Sets the header's checksum (unless it is kept) and length from the payload.
 void Seal(NET_ENVELOPE* envelope) {
-  envelope->header.crc = CRC32_Block(envelope->payload, envelope->payloadLength);
+  if (!envelope->crcKept) envelope->header.crc = CRC32_Block(envelope->payload, envelope->payloadLength);
   envelope->header.length = envelope->payloadLength;
 }
 }  // namespace
