@@ -62,7 +62,8 @@ TEST(Crc32, LongBlocksEqualByteWiseUpdateAtEveryLengthAndAlignment) {
   };
   for (uint32_t start = 0; start < 16; ++start) {
     for (uint32_t length = 48; length <= 400; ++length) {
-      ASSERT_EQ(CRC32_Block(data.data() + start, length), byteWise(start, length)) << "start " << start << " length " << length;
+      ASSERT_EQ(CRC32_Block(data.data() + start, length), byteWise(start, length))
+          << "start " << start << " length " << length;
     }
   }
   for (uint32_t length : {65536u, 65536u + 28u, 69999u}) {
