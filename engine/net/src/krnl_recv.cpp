@@ -19,9 +19,9 @@ bool ForServer(const NET_DRIVER* driver, const NET_ENVELOPE* envelope) {
   return driver->mode == NET_MODE_SERVER && envelope->header.receiver == USR_SERVER;
 }
 
-// Passes an envelope on unchanged, keeping its sender and receiver; drops it (logged, -1) when the
-// server refuses relaying.
-int16_t Relay(NET_DRIVER* driver, const NET_ENVELOPE* envelope) {
+// Passes an envelope on unchanged, keeping its sender and receiver (its payload moves on with it);
+// drops it (logged, -1) when the server refuses relaying.
+int16_t Relay(NET_DRIVER* driver, NET_ENVELOPE* envelope) {
   if (driver->relayRefused) {
     char text[96];
     std::snprintf(text, sizeof text, "KRNL_Relay: Relaying refused, envelope of %lu for %lu dropped.",
@@ -29,8 +29,7 @@ int16_t Relay(NET_DRIVER* driver, const NET_ENVELOPE* envelope) {
     LOG_Write(driver->netLog, LOG_WARNING, text);
     return -1;
   }
-  return KRNL_SendMessage(driver, envelope->header.sender, envelope->header.receiver, envelope->header.type,
-                          envelope->payload, envelope->payloadLength);
+  return KRNL_PassOn(driver, envelope);
 }
 }  // namespace
 

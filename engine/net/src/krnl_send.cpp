@@ -23,10 +23,10 @@ uint8_t* Copy(const void* data, uint32_t length) {
   if (copy) std::memcpy(copy, data, length);
   return copy;
 }
-}  // namespace
 
-int16_t SendSingleMessage(NET_DRIVER* driver, uint32_t sender, uint32_t receiver, NET_USER* user, int32_t type,
-                          uint8_t* payload, uint32_t length) {
+// SendSingleMessage; a non-null `checkedCrc` is the payload's CRC-32, which the writer then keeps.
+int16_t Enqueue(NET_DRIVER* driver, uint32_t sender, uint32_t receiver, NET_USER* user, int32_t type, uint8_t* payload,
+                uint32_t length, const uint32_t* checkedCrc) {
   NET_ENVELOPE* envelope = NET_CreateEnvelope(payload, length);
   if (!envelope) {
     LOG_Write(driver->netLog, LOG_ERROR, "Server game tick: SendSingleMessage: No Memory for envelope.");
@@ -37,6 +37,10 @@ int16_t SendSingleMessage(NET_DRIVER* driver, uint32_t sender, uint32_t receiver
   envelope->header.sender = sender;
   envelope->header.receiver = receiver;
   envelope->header.reserved = 0;
+  if (checkedCrc) {
+    envelope->header.crc = *checkedCrc;
+    envelope->crcKept = true;
+  }
   envelope->user = user;
   if (NETDRV_QueueForWriter(user->writer, envelope) != 0) {
     LOG_Write(driver->netLog, LOG_ERROR, "Server game tick: SendSingleMessage: Cannot queue envelope.");
@@ -44,6 +48,27 @@ int16_t SendSingleMessage(NET_DRIVER* driver, uint32_t sender, uint32_t receiver
     return -1;
   }
   return 0;
+}
+
+// KRNL_SendToAll; `checkedCrc` as for Enqueue.
+int16_t SendCopiesToAll(NET_DRIVER* driver, uint32_t sender, int32_t type, const void* data, uint32_t length,
+                        const uint32_t* checkedCrc) {
+  NETUSR* list = driver->users;
+  MUTX_GUARD guard(list->mutex);
+  int16_t cursor;
+  for (NET_USER* user = NETUSR_First(list, &cursor); user; user = NETUSR_Next(list, &cursor)) {
+    if (!user->address || user->address->id == sender) continue;
+    uint8_t* copy = Copy(data, length);
+    if (!copy) return -1;
+    if (Enqueue(driver, sender, user->address->id, user, type, copy, length, checkedCrc) != 0) return -1;
+  }
+  return 0;
+}
+}  // namespace
+
+int16_t SendSingleMessage(NET_DRIVER* driver, uint32_t sender, uint32_t receiver, NET_USER* user, int32_t type,
+                          uint8_t* payload, uint32_t length) {
+  return Enqueue(driver, sender, receiver, user, type, payload, length, nullptr);
 }
 
 int16_t KRNL_SendMessage(NET_DRIVER* driver, uint32_t sender, uint32_t receiver, int32_t type, const void* data,
@@ -65,16 +90,27 @@ int16_t KRNL_SendMessage(NET_DRIVER* driver, uint32_t sender, uint32_t receiver,
 }
 
 int16_t KRNL_SendToAll(NET_DRIVER* driver, uint32_t sender, int32_t type, const void* data, uint32_t length) {
-  NETUSR* list = driver->users;
-  MUTX_GUARD guard(list->mutex);
-  int16_t cursor;
-  for (NET_USER* user = NETUSR_First(list, &cursor); user; user = NETUSR_Next(list, &cursor)) {
-    if (!user->address || user->address->id == sender) continue;
-    uint8_t* copy = Copy(data, length);
-    if (!copy) return -1;
-    if (SendSingleMessage(driver, sender, user->address->id, user, type, copy, length) != 0) return -1;
+  return SendCopiesToAll(driver, sender, type, data, length, nullptr);
+}
+
+int16_t KRNL_PassOn(NET_DRIVER* driver, NET_ENVELOPE* envelope) {
+  const NET_HEADER& header = envelope->header;
+  if (!envelope->payload || envelope->payloadLength == 0) return -1;  // an empty payload cannot travel
+  if (header.receiver == USR_ALL) {
+    const uint32_t length = envelope->payloadLength;
+    if (SendCopiesToAll(driver, header.sender, header.type, envelope->payload, length, &header.crc) != 0) {
+      LOG_Write(driver->netLog, LOG_ERROR, "Server game tick: SendSingleMessage: Send to USR_ALL failed.");
+      return -1;
+    }
+    return 0;
   }
-  return 0;
+  NET_USER* user = NETUSR_FindById(driver, header.receiver);
+  if (!user) return -1;
+  uint8_t* payload = envelope->payload;
+  envelope->payload = nullptr;  // the outgoing envelope owns it now
+  const uint32_t length = envelope->payloadLength;
+  envelope->payloadLength = 0;
+  return Enqueue(driver, header.sender, header.receiver, user, header.type, payload, length, &header.crc);
 }
 
 int16_t KRNL_SendFile(NET_DRIVER* driver, uint32_t sender, uint32_t receiver, const char* fileName) {

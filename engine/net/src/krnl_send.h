@@ -4,6 +4,7 @@
 #include <cstdint>
 
 struct NET_DRIVER;
+struct NET_ENVELOPE;
 struct NET_USER;
 
 // Queues `payload` (taken over in every case; freed on failure) as an envelope of `type` from
@@ -19,6 +20,11 @@ int16_t KRNL_SendMessage(NET_DRIVER* driver, uint32_t sender, uint32_t receiver,
 // Sends a copy of `data` to every user with an address record whose ID differs from the sender
 // (under the user-list mutex); 0, or -1 at the first failure.
 int16_t KRNL_SendToAll(NET_DRIVER* driver, uint32_t sender, int32_t type, const void* data, uint32_t length);
+// Server: passes a received envelope, whose payload the reader has checked against its CRC, on to
+// its receiver (USR_ALL: a copy to every logged-on user but the sender), keeping sender, receiver,
+// type and CRC. A single receiver takes the payload over (the envelope is left without one); the
+// CRC is not computed again. 0, or -1 when there is no payload or no such user or the send fails.
+int16_t KRNL_PassOn(NET_DRIVER* driver, NET_ENVELOPE* envelope);
 // Loads a file (path at most 127 characters) and sends it as a file record carrying the file's
 // bare name (the path's last component); 0 or -1.
 int16_t KRNL_SendFile(NET_DRIVER* driver, uint32_t sender, uint32_t receiver, const char* fileName);

@@ -1,6 +1,7 @@
 // Sending envelopes and taking them off a byte stream.
 #include "engine/net/src/netenvio.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -19,9 +20,9 @@ int32_t ReceiveFromConnection(void* context, void* buffer, int32_t length, int32
 // Maps a block read result onto the status of a stream that did not deliver the block.
 NET_RECVSTATUS FailedReadStatus(int32_t result) { return result == 0 ? NET_RECV_CLOSED : NET_RECV_SOCKETERROR; }
 
-// Sets the header's checksum and length from the payload.
+// Sets the header's checksum (unless it is kept) and length from the payload.
 void Seal(NET_ENVELOPE* envelope) {
-  envelope->header.crc = CRC32_Block(envelope->payload, envelope->payloadLength);
+  if (!envelope->crcKept) envelope->header.crc = CRC32_Block(envelope->payload, envelope->payloadLength);
   envelope->header.length = envelope->payloadLength;
 }
 }  // namespace
@@ -35,23 +36,18 @@ uint32_t NET_EncodeEnvelope(NET_ENVELOPE* envelope, uint8_t* out) {
 
 int16_t NET_SendEnvelope(NET_CONNECTION* connection, NET_ENVELOPE* envelope, int32_t chunk, LOG* log) {
   if (chunk < kMinimumChunk || !envelope->payload || envelope->payloadLength == 0) return -1;
-  const uint32_t total = NET_HEADER_SIZE + envelope->payloadLength;
-  // A message that fits one chunk goes out in one piece, so header and payload travel together.
-  if (total <= static_cast<uint32_t>(chunk)) {
-    uint8_t block[NET_HEADER_SIZE + 4096];
-    uint8_t* buffer = total <= sizeof block ? block : static_cast<uint8_t*>(BL_GETMEM(total));
-    if (buffer) {
-      NET_EncodeEnvelope(envelope, buffer);
-      const int16_t result = NET_SendAll(connection->socket, buffer, static_cast<int32_t>(total), chunk, log);
-      if (buffer != block) BL_DebugFreeMem(buffer);
-      return result;
-    }
-  }
   Seal(envelope);
-  uint8_t header[NET_HEADER_SIZE];
-  NET_EncodeHeader(&envelope->header, header);
-  if (NET_SendAll(connection->socket, header, NET_HEADER_SIZE, chunk, log) != 0) return -1;
-  return NET_SendAll(connection->socket, envelope->payload, static_cast<int32_t>(envelope->payloadLength), chunk, log);
+  // The first send carries the header and as much of the payload as fits one chunk (all of a small
+  // message), so the receiver is woken once for both.
+  uint8_t first[NET_HEADER_SIZE + 4096];
+  const uint32_t room = std::min(static_cast<uint32_t>(chunk), static_cast<uint32_t>(sizeof first)) - NET_HEADER_SIZE;
+  const uint32_t lead = std::min(envelope->payloadLength, room);
+  NET_EncodeHeader(&envelope->header, first);
+  std::memcpy(first + NET_HEADER_SIZE, envelope->payload, lead);
+  if (NET_SendAll(connection->socket, first, static_cast<int32_t>(NET_HEADER_SIZE + lead), chunk, log) != 0) return -1;
+  if (lead == envelope->payloadLength) return 0;
+  return NET_SendAll(connection->socket, envelope->payload + lead, static_cast<int32_t>(envelope->payloadLength - lead),
+                     chunk, log);
 }
 
 NET_ENVELOPE* NET_ReceiveEnvelope(NET_CONNECTION* connection, int32_t chunk, uint32_t maxPayload, LOG* log) {

@@ -14,11 +14,11 @@ struct NET_BYTESOURCE {
   void* context;
 };
 
-// Computes `crc` and `length` of the envelope and writes its wire form (header, then payload) to
-// `out`, which has room for NET_HEADER_SIZE + payloadLength bytes; returns that size.
+// Computes `crc` (unless `crcKept`) and `length` of the envelope and writes its wire form (header,
+// then payload) to `out`, which has room for NET_HEADER_SIZE + payloadLength bytes; returns that size.
 uint32_t NET_EncodeEnvelope(NET_ENVELOPE* envelope, uint8_t* out);
-// Sends header and payload, computing `crc` and `length` first. -1 for a chunk size of 27 or
-// less, an envelope without payload, or a failed send; else 0.
+// Sends header and payload, computing `crc` (unless `crcKept`) and `length` first. -1 for a chunk
+// size of 27 or less, an envelope without payload, or a failed send; else 0.
 int16_t NET_SendEnvelope(NET_CONNECTION* connection, NET_ENVELOPE* envelope, int32_t chunk, LOG* log);
 // Reads the next envelope off the connection; see NET_ReceiveEnvelopeFrom.
 NET_ENVELOPE* NET_ReceiveEnvelope(NET_CONNECTION* connection, int32_t chunk, uint32_t maxPayload, LOG* log);

@@ -65,6 +65,8 @@ struct NET_ENVELOPE {
   NET_HEADER header;
   NET_USER* user;              // user it came from or belongs to
   NET_CONNECTION* connection;  // connection it came in on (or, for NEWUSER, the new one)
+  bool crcKept;                // header `crc` already holds the payload's CRC-32 (a checked payload
+                               // passed on unchanged): sending keeps it instead of computing it
 };
 
 // Creates an envelope around `payload` (taking ownership; may be null with length 0) with the

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "engine/common/src/misc/crc.h"
 
@@ -43,6 +44,36 @@ TEST(Crc32, BlockEqualsByteWiseUpdateForEveryStartAndLengthAroundTheEightByteSte
       ASSERT_EQ(CRC32_Block(data + start, length), crc) << "start " << start << " length " << length;
     }
   }
+}
+
+TEST(Crc32, LongBlocksEqualByteWiseUpdateAtEveryLengthAndAlignment) {
+  // Long blocks take the folding path where the processor has it; every tail length, every start
+  // alignment and lengths around each 16- and 64-byte step must give the byte-wise value.
+  std::vector<uint8_t> data(70000);
+  uint32_t seed = 12345;
+  for (uint8_t& byte : data) {
+    seed = seed * 1103515245u + 12345u;
+    byte = static_cast<uint8_t>(seed >> 16);
+  }
+  auto byteWise = [&](uint32_t start, uint32_t length) {
+    uint32_t crc = 0;
+    for (uint32_t i = 0; i < length; ++i) crc = CRC32_Update(crc, data[start + i]);
+    return crc;
+  };
+  for (uint32_t start = 0; start < 16; ++start) {
+    for (uint32_t length = 48; length <= 400; ++length) {
+      ASSERT_EQ(CRC32_Block(data.data() + start, length), byteWise(start, length))
+          << "start " << start << " length " << length;
+    }
+  }
+  for (uint32_t length : {65536u, 65536u + 28u, 69999u}) {
+    EXPECT_EQ(CRC32_Block(data.data() + 1, length), byteWise(1, length)) << "length " << length;
+  }
+  std::vector<uint8_t> zeros(4096, 0), ones(4096, 0xFF);
+  EXPECT_EQ(CRC32_Block(zeros.data(), 4096), 0u);
+  uint32_t crc = 0;
+  for (uint8_t byte : ones) crc = CRC32_Update(crc, byte);
+  EXPECT_EQ(CRC32_Block(ones.data(), 4096), crc);
 }
 
 TEST(Crc32, BlockEqualsByteWiseUpdateAndCheckCompares) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/common/src/misc/crc.h"
 #include "engine/net/src/netgrp.h"
 #include "tests/net/net_harness.h"
 
@@ -197,6 +198,53 @@ TEST_F(Data, FilesAreStoredUnderTheirNameInTheDownloadFolder) {
   EXPECT_EQ(client.api.Of("CLI_FileReceived")[0].data, "p1.bcf");
   EXPECT_EQ(Folders::Read(folders.base / "client-dl" / "p1.bcf"), down);
   EXPECT_EQ(client.api.NETAPI_SendFile(id, USR_SERVER, (folders.base / "missing").c_str()), -1);
+}
+
+TEST_F(Data, RelayedEnvelopesReachTheWireWholeWithTheirHeaderAndChecksum) {
+  // The server passes relayed payloads on without copying or checksumming them again: what leaves
+  // it must still be the sender's exact header fields, payload and CRC, for one receiver or many.
+  ServerHarness server(Timings{});
+  RawPeer from, to, other;
+  for (RawPeer* peer : {&from, &to, &other}) ASSERT_TRUE(peer->Connect(server.port));
+  const uint32_t idFrom = from.LogOn("from");
+  const uint32_t idTo = to.LogOn("to");
+  const uint32_t idOther = other.LogOn("other");
+  ASSERT_NE(idFrom * idTo * idOther, 0u);
+
+  struct Case {
+    int32_t type;
+    uint32_t receiver;
+    size_t size;
+  };
+  const Case cases[] = {{NET_MSGTYPE_CUSTOMDATA, idTo, 3},
+                        {NET_MSGTYPE_CUSTOMDATA, idTo, 100000},
+                        {NET_MSGTYPE_FILE, idTo, NET_FILERECORD_HEAD + 70000},
+                        {NET_MSGTYPE_CUSTOMDATA, USR_ALL, 65536},
+                        {NET_MSGTYPE_CUSTOMDATA, USR_ALL, 17}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << ", receiver " << c.receiver << ", " << c.size << " bytes");
+    std::vector<uint8_t> payload(c.size);
+    for (size_t i = 0; i < c.size; ++i) payload[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    if (c.type == NET_MSGTYPE_FILE) NET_WriteFileHead(payload.data(), "relayed.bin", 70000);
+    ASSERT_TRUE(from.Send(c.type, idFrom, c.receiver, payload));
+    std::vector<RawPeer*> receivers{&to};
+    if (c.receiver == USR_ALL) receivers.push_back(&other);
+    for (RawPeer* receiver : receivers) {
+      NET_ENVELOPE* got = receiver->Receive(5000);
+      ASSERT_NE(got, nullptr);
+      EXPECT_EQ(got->status, NET_RECV_COMPLETE);
+      EXPECT_EQ(got->header.type, c.type);
+      EXPECT_EQ(got->header.sender, idFrom);
+      EXPECT_EQ(got->header.receiver, receiver == &to ? idTo : idOther);
+      EXPECT_EQ(got->header.reserved, 0u);
+      EXPECT_EQ(got->header.length, c.size);
+      EXPECT_EQ(got->header.crc, CRC32_Block(payload.data(), static_cast<uint32_t>(c.size)));
+      EXPECT_TRUE(got->payloadLength == c.size && std::memcmp(got->payload, payload.data(), c.size) == 0);
+      NET_FreeEnvelope(got);
+    }
+  }
+  EXPECT_EQ(from.Receive(200), nullptr);
+  EXPECT_EQ(server.api.Count("SRV_DataReceived") + server.api.Count("SRV_FileReceived"), 0);
 }
 
 TEST_F(Data, FileWithAnUnsafeNameOrDamagedRecordIsNotStored) {

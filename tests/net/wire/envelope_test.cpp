@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/src/mem.h"
@@ -49,6 +50,48 @@ TEST(EnvelopeWire, SentHeaderIsLittleEndianWithPayloadCrc) {
                                       0,    0,    0,    0,    0, 0, 3, 0, 0, 0, 0xD0, 0x98, 0x65, 0xCA};
   EXPECT_EQ(std::vector<uint8_t>(wire, wire + 28), std::vector<uint8_t>(expectedHeader, expectedHeader + 28));
   EXPECT_EQ(std::string(reinterpret_cast<char*>(wire) + 28, 3), "abc");
+  NET_Close(client);
+  NET_Close(server);
+  NET_Close(listener);
+  NET_Cleanup(service);
+}
+
+TEST(EnvelopeWire, SentBytesEqualTheEncodedFormAroundTheChunkSize) {
+  // The first send carries the header with the start of the payload; whatever the split, the
+  // stream must hold exactly header and payload, envelope after envelope.
+  NET_SERVICE* service = NET_Init(0, nullptr);
+  NET_CONNECTION* listener = NET_Listen(0, nullptr, NET_LOOPBACK);
+  ASSERT_NE(listener, nullptr);
+  NET_CONNECTION* client = NET_Connect(NET_LocalPort(listener), 127, 0, 0, 1, 2000, nullptr);
+  NET_CONNECTION* server = NET_Accept(listener, 2000, nullptr);
+  ASSERT_NE(server, nullptr);
+  const struct {
+    uint32_t size;
+    int32_t chunk;
+  } cases[] = {{1, 28}, {4067, kChunk}, {4068, kChunk}, {4069, kChunk}, {10000, kChunk}, {70000, kChunk},
+               {5000, 8192}, {20000, 8192}, {100, 29}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << " bytes in chunks of " << c.chunk);
+    auto* payload = static_cast<uint8_t*>(BL_GETMEM(c.size));
+    for (uint32_t i = 0; i < c.size; ++i) payload[i] = static_cast<uint8_t>(i * 13 + i / 256);
+    NET_ENVELOPE* envelope = NET_CreateEnvelope(payload, c.size);
+    envelope->header.type = NET_MSGTYPE_FILE;
+    envelope->header.sender = 9;
+    envelope->header.receiver = 4;
+    std::vector<uint8_t> expected(NET_HEADER_SIZE + c.size);
+    NET_EncodeEnvelope(envelope, expected.data());
+    std::vector<uint8_t> wire(expected.size());
+    int32_t received = 0;
+    std::thread reader([&] {
+      received = NET_ReceiveAll(server->socket, wire.data(), static_cast<int32_t>(wire.size()), kChunk, nullptr);
+    });
+    EXPECT_EQ(NET_SendEnvelope(client, envelope, c.chunk, nullptr), 0);
+    reader.join();
+    NET_FreeEnvelope(envelope);
+    ASSERT_EQ(received, static_cast<int32_t>(expected.size()));
+    EXPECT_TRUE(wire == expected);
+    EXPECT_EQ(NET_GetU32(wire.data() + 24), CRC32_Block(wire.data() + NET_HEADER_SIZE, c.size));
+  }
   NET_Close(client);
   NET_Close(server);
   NET_Close(listener);

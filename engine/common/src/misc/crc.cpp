@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "engine/common/src/misc/crc_fold.h"
+
 namespace {
 
 constexpr std::array<uint32_t, 256> MakeCrc32Table() {
@@ -57,6 +59,12 @@ uint32_t CRC32_Update(uint32_t crc, uint8_t byte) { return kCrc32Table[(crc ^ by
 uint32_t CRC32_Block(const void* data, uint32_t length) {
   const auto* bytes = static_cast<const uint8_t*>(data);
   uint32_t crc = 0;
+  if (length >= CRC32_FOLD_MINIMUM && CRC32_CanFold()) {
+    const uint32_t folded = length & ~15u;
+    crc = CRC32_FoldBlocks(crc, bytes, folded);
+    bytes += folded;
+    length -= folded;
+  }
   // Eight bytes per step through the sliced tables (byte order spelled out, so the result does
   // not depend on the machine's), then the rest byte by byte.
   for (; length >= 8; bytes += 8, length -= 8) {
