@@ -9,6 +9,7 @@
 #include "engine/common/src/net/netip.h"
 #include "engine/common/src/os/ticktimer.h"
 #include "engine/frame/src/prgframe.h"
+#include "engine/net/src/netapi_client.h"
 #include "engine/modules/src/standard/version.h"
 #include "engine/net/src/netaddress.h"
 #include "parcelo_client/client/src/packet_install.h"
@@ -72,7 +73,7 @@ constexpr int32_t CLIENT_RESULT_CANCELLED = 1;
 // Room of the needed-packet and received-file lists.
 constexpr int32_t CLIENT_MAX_PACKETS = 1024;
 
-class CLIENT : public PRGFRAME_BASE {
+class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
  public:
   CLIENT(GLOBAL_CONTROL_BASE* control, const CLIENT_SERVICES* services);
   // Releases what Init created.
@@ -96,11 +97,11 @@ class CLIENT : public PRGFRAME_BASE {
   int16_t Connect();
 
   // The events of the network, forwarded by NETAPI.
-  void OnLogonAccepted(uint32_t id);
-  void OnLogoffAccepted(uint32_t id);
-  void OnConnectionLost();
-  void OnConnectionClosed();
-  void OnData(const uint8_t* data, uint32_t length);
+  void OnLogonAccepted(uint32_t id) override;
+  void OnLogoffAccepted(uint32_t id) override;
+  void OnConnectionLost() override;
+  void OnConnectionClosed() override;
+  void OnData(const uint8_t* data, uint32_t length) override;
   void OnFileReceived(const char* name);
   void OnFileReceiveFailed(uint32_t sender, const char* name);
   // Handles one input event while the client's frame is current.

@@ -1,35 +1,15 @@
-// The update client's callback interface.
+// The update client's network API.
 #include "parcelo_client/client/src/client_netapi.h"
 
 #include "engine/common/src/base/log.h"
 #include "engine/net/src/netrecords.h"
 #include "parcelo_client/client/src/client.h"
 
-NETAPI::NETAPI(CLIENT* client) : client_(client) { log_ = LOG_CreateDiagnosis(0, LOG_OUT_FILE, "NETAPI.TXT"); }
+NETAPI::NETAPI(CLIENT* client) : NETAPI_CLIENT(client), client_(client) {}
 
-NETAPI::~NETAPI() {
-  if (log_) LOG_Close(log_);
-}
-
-void NETAPI::Log(uint32_t level, const char* text) { LOG_Write(log_, level, text); }
-
-void NETAPI::CLI_LogonAccepted(uint32_t id) { client_->OnLogonAccepted(id); }
-
-void NETAPI::CLI_LogoffAccepted(uint32_t id) { client_->OnLogoffAccepted(id); }
-
-void NETAPI::CLI_ConnectionLost(uint32_t) {
-  client_->OnConnectionLost();
-  Log(LOG_INFO, "NETAPI: CLI_ConnectionLost.");
-}
-
-void NETAPI::CLI_ConnectionClosed(uint32_t) {
-  client_->OnConnectionClosed();
-  Log(LOG_INFO, "NETAPI: CLI_ConnectionClosed.");
-}
-
-void NETAPI::CLI_DataReceived(uint32_t, uint32_t, const uint8_t* data, uint32_t length) {
+void NETAPI::CLI_DataReceived(uint32_t receiver, uint32_t sender, const uint8_t* data, uint32_t length) {
   Log(LOG_INFO, "NETAPI: CLI_DataReceived.");
-  client_->OnData(data, length);
+  NETAPI_CLIENT::CLI_DataReceived(receiver, sender, data, length);
 }
 
 void NETAPI::CLI_FileReceived(uint32_t, uint32_t, const NET_FILEVIEW* file) { client_->OnFileReceived(file->name); }
@@ -37,5 +17,3 @@ void NETAPI::CLI_FileReceived(uint32_t, uint32_t, const NET_FILEVIEW* file) { cl
 void NETAPI::CLI_FileReceiveFailed(uint32_t, uint32_t sender, const NET_FILEVIEW* file) {
   client_->OnFileReceiveFailed(sender, file->name);
 }
-
-void NETAPI::CLI_ConnectionLostUserDeleted(uint32_t) { Log(LOG_INFO, "NETAPI: CLI_ConnectionLostUserDeleted."); }

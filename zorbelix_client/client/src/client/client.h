@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/frame/src/prgframe.h"
+#include "engine/net/src/netapi_client.h"
 #include "engine/gfx/src/obj/gfxobj16.h"
 #include "engine/modules/src/standard/version.h"
 #include "engine/net/src/netaddress.h"
@@ -56,7 +57,7 @@ constexpr int16_t CLIENT_INIT_FAILED = -1;
 // Frame number of the client's program frame.
 constexpr int16_t CLIENT_FRAME_ID = 2;
 
-class CLIENT : public PRGFRAME_BASE {
+class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
  public:
   // Clears every pointer; nothing is built before Init.
   explicit CLIENT(GLOBAL_CONTROL_BASE* control);
@@ -82,12 +83,12 @@ class CLIENT : public PRGFRAME_BASE {
   void Disconnect();
 
   // The network events, forwarded by NETAPI.
-  void OnLogonAccepted(uint32_t id);
-  void OnLogoffAccepted();
-  void OnConnectionLost();
-  void OnConnectionClosed();
+  void OnLogonAccepted(uint32_t id) override;
+  void OnLogoffAccepted(uint32_t id) override;
+  void OnConnectionLost() override;
+  void OnConnectionClosed() override;
   // One application message from the server: module 4 chat packets and module 9 world messages.
-  void OnData(const uint8_t* data, uint32_t length);
+  void OnData(const uint8_t* data, uint32_t length) override;
   // One input event while the client's frame is current.
   void OnInput(const IOEVE* event);
 

@@ -73,7 +73,7 @@ void CLIENT::OnLogonAccepted(uint32_t id) {
   Show("Warten auf Antwort...");
 }
 
-void CLIENT::OnLogoffAccepted() {
+void CLIENT::OnLogoffAccepted(uint32_t) {
   ShowText(CLIENT_TEXT_LOGOFF_ACCEPTED);
   connection_ = CLIENT_LOGGED_OFF;
 }
