@@ -109,6 +109,9 @@ class WORLD_CORE {
   void Command(SESSION* s, const std::string& line);
   // The logged-in target of a command that `s` may act on, or null after telling `s` why not.
   SESSION* CommandTarget(SESSION* s, const std::string& name);
+  // "/poll SECONDS Question | Answer | ..." and "/music SECONDS": seconds out of range, a poll that
+  // does not fit or an event already running are answered with a line to the moderator.
+  void EventCommand(SESSION* s, const std::string& verb, const std::string& seconds, const std::string& rest);
 
   const WORLD_CONFIG* config_;
   ACCOUNT_STORE* store_;
