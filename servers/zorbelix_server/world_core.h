@@ -69,6 +69,9 @@ class WORLD_CORE {
   void EnterLayer(SESSION* s, int16_t layer, ZBX_SQUARE square);
   void LeaveLayer(SESSION* s);
   ZBXM_ENTERLAYER EnterMessage(const SESSION& s) const;
+  // After a refused layer change or warp the client has left its layer and waits on its loading
+  // screen: it gets its layer again (its own entry, the others, signs, items) where the server has it.
+  void PutBack(SESSION* s);
   void ChangeLayer(SESSION* s, const ZBXM_CHANGELAYER& m);
   void Warp(SESSION* s, const ZBXM_WARP& m);
 
