@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // An application message cut anywhere, the prefix too.
   const std::vector<uint8_t> whole = Wrap(data, static_cast<uint32_t>(size), ZBXMSG_MODULE, ZBXMSG_SIGN4);
-  for (size_t cut : {size_t{0}, size_t{1}, NETPLAYMSG_PREFIX - 1, whole.size() / 2}) {
+  for (size_t cut : {size_t{0}, size_t{1}, size_t{NETPLAYMSG_PREFIX - 1}, whole.size() / 2}) {
     if (cut <= whole.size()) client.OnData(whole.data(), static_cast<uint32_t>(cut));
   }
   client.Destroy();
