@@ -85,7 +85,8 @@ void WORLD_CORE::LeaveLayer(SESSION* s) {
 
 void WORLD_CORE::PutBack(SESSION* s) {
   if (!Layer(s->layer)) return;
-  LOG_Printf(nullptr, LOG_INFO, "%s stays on layer %d at %d %d", s->account.name.c_str(), s->layer, s->squareX, s->squareY);
+  LOG_Printf(nullptr, LOG_INFO, "%s stays on layer %d at %d %d", s->account.name.c_str(), s->layer, s->squareX,
+             s->squareY);
   EnterLayer(s, s->layer, {s->squareX, s->squareY});
 }
 

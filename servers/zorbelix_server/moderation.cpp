@@ -107,7 +107,8 @@ void WORLD_CORE::Command(SESSION* s, const std::string& line) {
   }
 }
 
-void WORLD_CORE::EventCommand(SESSION* s, const std::string& verb, const std::string& seconds, const std::string& rest) {
+void WORLD_CORE::EventCommand(SESSION* s, const std::string& verb, const std::string& seconds,
+                              const std::string& rest) {
   int32_t number = 0;
   if (!Number(seconds, kEventSecondsMin, kEventSecondsMax, &number)) {
     router_.SystemLine(s->id, "Die Dauer muss eine Zahl von " + std::to_string(kEventSecondsMin) + " bis " +

@@ -298,7 +298,8 @@ TEST(WorldServer, LayerChangesNeedAnExitAndWarpsACommand) {
   const size_t signs = Count<ZBXM_SIGN>(anna, ZBXMSG_SIGN), items = Count<ZBXM_NEWITEM>(anna, ZBXMSG_NEWITEM);
   const auto bobSeen = entriesOf(anna, bob.id);
   anna.Send(ZBXM_CHANGELAYER{static_cast<int32_t>(anna.id), 1});
-  ASSERT_TRUE(Pump({&anna, &bob}, [&] { return OwnEntries(anna).size() == 2 && entriesOf(anna, bob.id) == bobSeen + 1; }));
+  ASSERT_TRUE(Pump({&anna, &bob},
+                   [&] { return OwnEntries(anna).size() == 2 && entriesOf(anna, bob.id) == bobSeen + 1; }));
   EXPECT_EQ(OwnEntries(anna)[1].layer, 0);
   EXPECT_EQ(OwnEntries(anna)[1].x, 2 * kPx + 32);
   EXPECT_EQ(OwnEntries(anna)[1].y, 2 * kPx + 32);

@@ -30,8 +30,8 @@ class ReceiveTest : public ::testing::Test {
   void SetUp() override {
     // The client writes its network log into the working folder: a scratch folder that links the
     // demo installation's files.
-    folder_ = fs::temp_directory_path() / ("zbx_receive_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    folder_ = fs::temp_directory_path() / ("zbx_receive_" + std::to_string(stamp));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(DEMO_FOLDER) / "zorbelix")) {
@@ -163,8 +163,8 @@ TEST_F(ReceiveTest, MessagesAboutUnknownFiguresAndItemsAreLoggedAndDropped) {
   Deliver(ZBXMSG_LOOK, look);
   for (int number : {ZBXMSG_MOVE, ZBXMSG_FACE, ZBXMSG_GESTURE, ZBXMSG_SETSEX, ZBXMSG_BODYPART, ZBXMSG_FIGURINFO,
                      ZBXMSG_LOOK}) {
-    EXPECT_EQ(Count("ZorbelixClient: World message " + std::to_string(number) + " names no figure on the layer (55)"), 1)
-        << number;
+    const std::string line = "ZorbelixClient: World message " + std::to_string(number) + " names no figure";
+    EXPECT_EQ(Count(line + " on the layer (55)"), 1) << number;
   }
   Deliver(ZBXMSG_ITEMREMOVED, ZBXM_ITEMREMOVED{77, 0});
   EXPECT_EQ(Count("ZorbelixClient: World message 32 names no item on the layer (77)"), 1);
@@ -178,12 +178,12 @@ TEST_F(ReceiveTest, MessagesAboutUnknownFiguresAndItemsAreLoggedAndDropped) {
 }
 
 TEST_F(ReceiveTest, ShortPayloadsUnknownNumbersAndModulesAreLoggedAndDropped) {
-  const int16_t handled[] = {ZBXMSG_LOGINOK,  ZBXMSG_LOGINFAILED, ZBXMSG_ENTERLAYER, ZBXMSG_LEAVELAYER, ZBXMSG_MOVE,
-                             ZBXMSG_FACE,     ZBXMSG_GESTURE,     ZBXMSG_SETSEX,     ZBXMSG_BODYPART,   ZBXMSG_FIGURINFO,
-                             ZBXMSG_CHAT,     ZBXMSG_QUERY,       ZBXMSG_QUERYRESULT, ZBXMSG_SIGN,      ZBXMSG_SIGN2,
-                             ZBXMSG_SIGN4,    ZBXMSG_NEWITEM,     ZBXMSG_ITEMREMOVED, ZBXMSG_NOTTAKEN,  ZBXMSG_TAKEOK,
-                             ZBXMSG_GIVEITEM, ZBXMSG_MESSAGEBOX,  ZBXMSG_EFFECT,     ZBXMSG_WARPCMD,   ZBXMSG_LOOK,
-                             ZBXMSG_MUSICLIST};
+  const int16_t handled[] = {
+      ZBXMSG_LOGINOK,     ZBXMSG_LOGINFAILED, ZBXMSG_ENTERLAYER, ZBXMSG_LEAVELAYER, ZBXMSG_MOVE,     ZBXMSG_FACE,
+      ZBXMSG_GESTURE,     ZBXMSG_SETSEX,      ZBXMSG_BODYPART,   ZBXMSG_FIGURINFO,  ZBXMSG_CHAT,     ZBXMSG_QUERY,
+      ZBXMSG_QUERYRESULT, ZBXMSG_SIGN,        ZBXMSG_SIGN2,      ZBXMSG_SIGN4,      ZBXMSG_NEWITEM,  ZBXMSG_ITEMREMOVED,
+      ZBXMSG_NOTTAKEN,    ZBXMSG_TAKEOK,      ZBXMSG_GIVEITEM,   ZBXMSG_MESSAGEBOX, ZBXMSG_EFFECT,   ZBXMSG_WARPCMD,
+      ZBXMSG_LOOK,        ZBXMSG_MUSICLIST};
   for (int16_t number : handled) {
     const uint32_t size = ZBXMSG_Table().Entry(number).size;
     DeliverRaw(ZBXMSG_MODULE, number, std::vector<uint8_t>(size - 1, 0xFF));

@@ -112,7 +112,8 @@ TEST(ZorbelixEvents, AnAnnouncementShowsTheMessageWindowUntilItsButtonIsPressed)
       "say /announce Heute Abend spielt die Kapelle auf dem Marktplatz. Alle sind herzlich eingeladen!\nwait 3000\n",
       40);
   Visit anna(scratch.path() / "anna", server.Port(), "Anna", "geheim123", true,
-             std::string("wait 10000\nshot message.png\n") + kClickMessageClose + "wait 1500\nshot closed.png\nkey escape\n");
+             std::string("wait 10000\nshot message.png\n") + kClickMessageClose +
+                 "wait 1500\nshot closed.png\nkey escape\n");
   EXPECT_EQ(anna.Wait(), 10);
   EXPECT_EQ(moderator.Wait(), 0) << testing::PrintToString(moderator.Output());
   EXPECT_EQ(anna.Count("ZorbelixClient: CLI_DataReceived  MSG: 38 Module: 9"), 1) << testing::PrintToString(anna.Log());
