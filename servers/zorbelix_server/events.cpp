@@ -120,6 +120,8 @@ void WORLD_CORE::EndEvent(LAYER_STATE* state) {
     result.count = event.count;
     for (int i = 0; i < kZbxAnswerMax; ++i) result.votes[i] = event.votes[i];
     result.total = static_cast<int16_t>(event.voters.size());
+    LOG_Printf(nullptr, LOG_INFO, "poll on layer %d ended: votes %d %d %d %d, total %d", layer, result.votes[0],
+               result.votes[1], result.votes[2], result.votes[3], result.total);
     router_.ToLayer(layer, ZBX_Build(result));
   } else if (event.kind == KIND::MUSIC) {
     int best = 0;

@@ -83,6 +83,13 @@ void WORLD_CORE::LeaveLayer(SESSION* s) {
   s->layer = -1;
 }
 
+void WORLD_CORE::PutBack(SESSION* s) {
+  if (!Layer(s->layer)) return;
+  LOG_Printf(nullptr, LOG_INFO, "%s stays on layer %d at %d %d", s->account.name.c_str(), s->layer, s->squareX,
+             s->squareY);
+  EnterLayer(s, s->layer, {s->squareX, s->squareY});
+}
+
 void WORLD_CORE::ChangeLayer(SESSION* s, const ZBXM_CHANGELAYER& m) {
   if (m.id != static_cast<int32_t>(s->id)) return Bad(s, "a layer change for another figure");
   const LAYER_STATE* here = Layer(s->layer);
@@ -96,8 +103,7 @@ void WORLD_CORE::ChangeLayer(SESSION* s, const ZBXM_CHANGELAYER& m) {
   if (!there || !allowed) {
     Bad(s, "a layer change to " + std::to_string(m.layer) + " without an exit there");
     router_.SystemLine(s->id, "Hier geht es nicht zu dieser Ebene.");
-    // The client waits on its loading screen: it gets its layer again.
-    return EnterLayer(s, s->layer, {s->squareX, s->squareY});
+    return PutBack(s);
   }
   const int16_t from = s->layer;
   EnterLayer(s, m.layer, there->ArrivalFrom(from));
@@ -107,7 +113,10 @@ void WORLD_CORE::ChangeLayer(SESSION* s, const ZBXM_CHANGELAYER& m) {
 void WORLD_CORE::Warp(SESSION* s, const ZBXM_WARP& m) {
   if (m.id != static_cast<int32_t>(s->id)) return Bad(s, "a warp for another figure");
   const LAYER_STATE* there = Layer(m.layer);
-  if (s->warpLayer < 0 || m.layer != s->warpLayer || !there) return Bad(s, "a warp that no warp command asked for");
+  if (s->warpLayer < 0 || m.layer != s->warpLayer || !there) {
+    Bad(s, "a warp that no warp command asked for");
+    return PutBack(s);
+  }
   s->warpLayer = -1;
   const ZBX_SQUARE square = there->Desc().Walkable(m.squareX, m.squareY) ? ZBX_SQUARE{m.squareX, m.squareY} : there->Start();
   EnterLayer(s, m.layer, square);

@@ -100,20 +100,33 @@ void WORLD_CORE::Command(SESSION* s, const std::string& line) {
     }
   } else if (verb == "/announce" && !rest.empty()) {
     Announce(s->layer, rest);
-  } else if (verb == "/poll" && Number(name, kEventSecondsMin, kEventSecondsMax, &number)) {
-    std::vector<std::string> parts;
-    std::istringstream fields(rest.substr(name.size()));
-    for (std::string part; std::getline(fields, part, '|');) parts.push_back(Trim(part));
-    const std::string question = parts.empty() ? std::string() : parts.front();
-    std::vector<std::string> answers(parts.size() > 1 ? parts.begin() + 1 : parts.end(), parts.end());
-    bool fits = !question.empty() && question.size() < kZbxQuestionWidth;
-    for (const std::string& answer : answers) fits = fits && !answer.empty() && answer.size() < kZbxAnswerWidth;
-    if (!fits || !StartPoll(s->layer, number, question, answers)) {
-      router_.SystemLine(s->id, "Umfrage nicht gestartet: 2 bis 4 Antworten, keine andere Umfrage auf der Ebene.");
-    }
-  } else if (verb == "/music" && Number(name, kEventSecondsMin, kEventSecondsMax, &number)) {
-    if (!StartMusic(s->layer, number)) router_.SystemLine(s->id, "Musikwahl nicht gestartet.");
+  } else if ((verb == "/poll" || verb == "/music") && !name.empty()) {
+    EventCommand(s, verb, name, Trim(rest.substr(name.size())));
   } else {
     for (const char* help : kHelp) router_.SystemLine(s->id, help);
+  }
+}
+
+void WORLD_CORE::EventCommand(SESSION* s, const std::string& verb, const std::string& seconds,
+                              const std::string& rest) {
+  int32_t number = 0;
+  if (!Number(seconds, kEventSecondsMin, kEventSecondsMax, &number)) {
+    router_.SystemLine(s->id, "Die Dauer muss eine Zahl von " + std::to_string(kEventSecondsMin) + " bis " +
+                                  std::to_string(kEventSecondsMax) + " Sekunden sein.");
+    return;
+  }
+  if (verb == "/music") {
+    if (!StartMusic(s->layer, number)) router_.SystemLine(s->id, "Musikwahl nicht gestartet.");
+    return;
+  }
+  std::vector<std::string> parts;
+  std::istringstream fields(rest);
+  for (std::string part; std::getline(fields, part, '|');) parts.push_back(Trim(part));
+  const std::string question = parts.empty() ? std::string() : parts.front();
+  std::vector<std::string> answers(parts.size() > 1 ? parts.begin() + 1 : parts.end(), parts.end());
+  bool fits = !question.empty() && question.size() < kZbxQuestionWidth;
+  for (const std::string& answer : answers) fits = fits && !answer.empty() && answer.size() < kZbxAnswerWidth;
+  if (!fits || !StartPoll(s->layer, number, question, answers)) {
+    router_.SystemLine(s->id, "Umfrage nicht gestartet: 2 bis 4 Antworten, keine andere Umfrage auf der Ebene.");
   }
 }

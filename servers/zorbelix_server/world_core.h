@@ -69,6 +69,9 @@ class WORLD_CORE {
   void EnterLayer(SESSION* s, int16_t layer, ZBX_SQUARE square);
   void LeaveLayer(SESSION* s);
   ZBXM_ENTERLAYER EnterMessage(const SESSION& s) const;
+  // After a refused layer change or warp the client has left its layer and waits on its loading
+  // screen: it gets its layer again (its own entry, the others, signs, items) where the server has it.
+  void PutBack(SESSION* s);
   void ChangeLayer(SESSION* s, const ZBXM_CHANGELAYER& m);
   void Warp(SESSION* s, const ZBXM_WARP& m);
 
@@ -109,6 +112,9 @@ class WORLD_CORE {
   void Command(SESSION* s, const std::string& line);
   // The logged-in target of a command that `s` may act on, or null after telling `s` why not.
   SESSION* CommandTarget(SESSION* s, const std::string& name);
+  // "/poll SECONDS Question | Answer | ..." and "/music SECONDS": seconds out of range, a poll that
+  // does not fit or an event already running are answered with a line to the moderator.
+  void EventCommand(SESSION* s, const std::string& verb, const std::string& seconds, const std::string& rest);
 
   const WORLD_CONFIG* config_;
   ACCOUNT_STORE* store_;

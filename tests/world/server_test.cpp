@@ -1,6 +1,8 @@
 // The world server over loopback, driven by scripted clients built from the shared protocol code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/net/src/netplaymsg.h"
 #include "tests/world/world_harness.h"
 
@@ -231,6 +233,28 @@ TEST(WorldServer, APollCountsEachUserOnceAndShowsItsResult) {
   ASSERT_TRUE(Pump({&bob}, [&] { return Count<ZBXM_LEAVELAYER>(bob, ZBXMSG_LEAVELAYER) == 1; }, 10000));
   WorldClient mod(server.port);
   ASSERT_GT(Login(mod, "Anna"), 0);
+  // A command that starts nothing tells the moderator why.
+  const struct {
+    const char* command;
+    const char* answer;
+  } refused[] = {
+      {"/poll 3 Frage? | Ja | Nein", "Die Dauer muss eine Zahl von 5 bis 600 Sekunden sein."},
+      {"/poll zehn Frage? | Ja | Nein", "Die Dauer muss eine Zahl von 5 bis 600 Sekunden sein."},
+      {"/music 601", "Die Dauer muss eine Zahl von 5 bis 600 Sekunden sein."},
+      {"/poll 10 Frage? | Ja", "Umfrage nicht gestartet: 2 bis 4 Antworten, keine andere Umfrage auf der Ebene."},
+      {"/poll", "/poll SEKUNDEN Frage | Antwort | Antwort ..."},
+  };
+  const auto heard = [&](const char* text) {
+    const auto lines = mod.Lines();
+    return std::count(lines.begin(), lines.end(), std::string(text));
+  };
+  for (const auto& c : refused) {
+    const auto before = heard(c.answer);
+    Say(mod, "Anna", c.command);
+    EXPECT_TRUE(Pump({&mod, &bob}, [&] { return heard(c.answer) == before + 1; })) << c.command;
+  }
+  EXPECT_EQ(Count<ZBXM_QUERY>(bob, ZBXMSG_QUERY), 0u);
+  EXPECT_EQ(Count<ZBXM_MUSICLIST>(bob, ZBXMSG_MUSICLIST), 0u);
   Say(mod, "Anna", "/poll 5 Eis oder Kuchen? | Eis | Kuchen | Beides");
   ASSERT_TRUE(Pump({&mod, &bob}, [&] { return Count<ZBXM_QUERY>(bob, ZBXMSG_QUERY) == 1; }));
   const ZBXM_QUERY query = bob.Received<ZBXM_QUERY>(ZBXMSG_QUERY)[0];
@@ -265,11 +289,24 @@ TEST(WorldServer, LayerChangesNeedAnExitAndWarpsACommand) {
   ASSERT_GT(Register(anna, "Anna"), 0);
   ASSERT_GT(Register(bob, "Bob"), 0);
   Settle({&anna, &bob});
-  // From the start square (2, 2) the exit at (9, 4) is out of reach.
+  // From the start square (2, 2) the exit at (9, 4) is out of reach. The client has already left
+  // its layer: it gets the whole layer again (itself, Bob, the sign, the items) where it stood.
+  const auto entriesOf = [](const WorldClient& c, uint32_t id) {
+    const auto entries = c.Received<ZBXM_ENTERLAYER>(ZBXMSG_ENTERLAYER);
+    return std::count_if(entries.begin(), entries.end(), [&](auto& e) { return e.id == static_cast<int32_t>(id); });
+  };
+  const size_t signs = Count<ZBXM_SIGN>(anna, ZBXMSG_SIGN), items = Count<ZBXM_NEWITEM>(anna, ZBXMSG_NEWITEM);
+  const auto bobSeen = entriesOf(anna, bob.id);
   anna.Send(ZBXM_CHANGELAYER{static_cast<int32_t>(anna.id), 1});
-  ASSERT_TRUE(Pump({&anna}, [&] { return OwnEntries(anna).size() == 2; }));
+  ASSERT_TRUE(Pump({&anna, &bob},
+                   [&] { return OwnEntries(anna).size() == 2 && entriesOf(anna, bob.id) == bobSeen + 1; }));
   EXPECT_EQ(OwnEntries(anna)[1].layer, 0);
+  EXPECT_EQ(OwnEntries(anna)[1].x, 2 * kPx + 32);
+  EXPECT_EQ(OwnEntries(anna)[1].y, 2 * kPx + 32);
   EXPECT_TRUE(anna.HasLine("Hier geht es nicht zu dieser Ebene."));
+  EXPECT_TRUE(Pump({&anna}, [&] { return Count<ZBXM_SIGN>(anna, ZBXMSG_SIGN) == 2 * signs; }));
+  EXPECT_TRUE(Pump({&anna}, [&] { return Count<ZBXM_NEWITEM>(anna, ZBXMSG_NEWITEM) == 2 * items; }));
+  EXPECT_EQ(Count<ZBXM_LEAVELAYER>(bob, ZBXMSG_LEAVELAYER), 0u) << "Anna never left for the others";
   MoveTo(anna, 8, 4);
   anna.Send(ZBXM_CHANGELAYER{static_cast<int32_t>(anna.id), 1});
   ASSERT_TRUE(Pump({&anna, &bob}, [&] { return OwnEntries(anna).size() == 3; }));
@@ -283,10 +320,11 @@ TEST(WorldServer, LayerChangesNeedAnExitAndWarpsACommand) {
   }));
   EXPECT_EQ(server.Account("Anna").lastLayer, 1);
 
-  // A warp nobody commanded is dropped; a moderator's warp command is followed.
+  // A warp nobody commanded is dropped and puts the client back on its layer; a moderator's warp
+  // command is followed.
   bob.Send(ZBXM_WARP{static_cast<int32_t>(bob.id), 1, 10, 10});
-  Settle({&bob});
-  EXPECT_EQ(OwnEntries(bob).size(), 1u);
+  ASSERT_TRUE(Pump({&bob}, [&] { return OwnEntries(bob).size() == 2; }));
+  EXPECT_EQ(OwnEntries(bob)[1].layer, 0);
   server.SetRole("Anna", ACCOUNT_ROLE::OPERATOR);
   anna.client.flow.Remove();
   Settle({&bob}, 300);
@@ -296,9 +334,9 @@ TEST(WorldServer, LayerChangesNeedAnExitAndWarpsACommand) {
   ASSERT_TRUE(Pump({&op, &bob}, [&] { return Count<ZBXM_WARPCMD>(bob, ZBXMSG_WARPCMD) == 1; }));
   EXPECT_EQ(bob.Received<ZBXM_WARPCMD>(ZBXMSG_WARPCMD)[0].layer, 1);
   bob.Send(ZBXM_WARP{static_cast<int32_t>(bob.id), 1, 10, 10});
-  ASSERT_TRUE(Pump({&op, &bob}, [&] { return OwnEntries(bob).size() == 2; }));
-  EXPECT_EQ(OwnEntries(bob)[1].layer, 1);
-  EXPECT_EQ(OwnEntries(bob)[1].x, 1 * kPx + 32);  // (10, 10) lies outside: the start square
+  ASSERT_TRUE(Pump({&op, &bob}, [&] { return OwnEntries(bob).size() == 3; }));
+  EXPECT_EQ(OwnEntries(bob)[2].layer, 1);
+  EXPECT_EQ(OwnEntries(bob)[2].x, 1 * kPx + 32);  // (10, 10) lies outside: the start square
 }
 
 TEST(WorldServer, SpoofedFloodingAndMalformedMessagesAreDroppedAndTheSenderCutOff) {

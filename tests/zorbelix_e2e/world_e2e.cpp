@@ -16,15 +16,19 @@ namespace {
 
 const fs::path kDemo = DEMO_FOLDER;
 
-// The demo world's configuration with the layers named by absolute paths and the cheapest password
-// cost (tests only).
-void WriteWorldIni(const fs::path& target, int minVersion) {
+// The demo world's configuration with the layers named by absolute paths, the cheapest password
+// cost (tests only) and the lines of `settings` in place of the lines of their keys.
+void WriteWorldIni(const fs::path& target, int minVersion, const std::vector<std::string>& settings) {
   std::ifstream in(kDemo / "world" / "world.ini");
   std::ostringstream out;
   std::string line;
   while (std::getline(in, line)) {
     if (line.rfind("password_cost=", 0) == 0) line = "password_cost=minimum";
     if (line.rfind("min_version=", 0) == 0) line = "min_version=" + std::to_string(minVersion);
+    for (const std::string& setting : settings) {
+      const std::string key = setting.substr(0, setting.find('=') + 1);
+      if (line.rfind(key, 0) == 0) line = setting;
+    }
     const std::string layers = "../zorbelix/";
     const size_t at = line.find(layers);
     if (at != std::string::npos) line.replace(at, layers.size(), (kDemo / "zorbelix").string() + "/");
@@ -35,9 +39,9 @@ void WriteWorldIni(const fs::path& target, int minVersion) {
 
 }  // namespace
 
-Server::Server(const fs::path& folder, int minVersion) : folder_(folder) {
+Server::Server(const fs::path& folder, int minVersion, const std::vector<std::string>& settings) : folder_(folder) {
   fs::create_directories(folder_);
-  WriteWorldIni(folder_ / "world.ini", minVersion);
+  WriteWorldIni(folder_ / "world.ini", minVersion, settings);
   process_ = std::make_unique<ChildProcess>(
       ZORBELIX_SERVER,
       std::vector<std::string>{"--config", (folder_ / "world.ini").string(), "--port", "0", "--db",

@@ -18,8 +18,9 @@ using Lines = std::vector<std::string>;
 // zorbelix_server on 127.0.0.1 with port 0, the demo world and a database in `folder`.
 class Server {
  public:
-  // `minVersion`: the oldest client version the server admits.
-  explicit Server(const std::filesystem::path& folder, int minVersion = 1);
+  // `minVersion`: the oldest client version the server admits; `settings`: "key=value" lines that
+  // replace the demo world's lines of the same key.
+  explicit Server(const std::filesystem::path& folder, int minVersion = 1, const std::vector<std::string>& settings = {});
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;

@@ -87,6 +87,23 @@ TEST(ZorbelixWorld, AnExitLeadsToItsLayer) {
   EXPECT_TRUE(ListedOn(server, "Anna", 2)) << testing::PrintToString(server.User("list"));
 }
 
+TEST(ZorbelixWorld, ARefusedLayerChangePutsTheUserBackOnItsLayer) {
+  Scratch scratch;
+  // One move in ten seconds: the walk towards the exit is dropped, so the server still has the user
+  // on (4, 12), out of the exit's reach, and refuses the change.
+  Server server(scratch.path() / "server", 1, {"moves=1"});
+  Visit anna(scratch.path() / "anna", server.Port(), "Anna", "geheim123", true,
+             std::string(kSettle) + "click 80 300 right\nwait 5000\nkey f1\nwait 2000\nclick 32 300 right\n"
+             "wait 6000\nshot back.png\nkey escape\n");
+  EXPECT_EQ(anna.Wait(), 10);
+  EXPECT_EQ(anna.Count("Zorbelix Client: Change to layer 2"), 1) << testing::PrintToString(anna.Log());
+  EXPECT_TRUE(anna.ShowedLine("Hier geht es nicht zu dieser Ebene.")) << testing::PrintToString(anna.Shown());
+  // The client rebuilt layer 1 around its figure instead of waiting on the loading screen.
+  EXPECT_EQ(anna.Count("Zorbelix Client: Init Player."), 2);
+  EXPECT_EQ(anna.Count("Layer init: layer\\1.nfo"), 2);
+  EXPECT_TRUE(ListedOn(server, "Anna", 1)) << testing::PrintToString(server.User("list"));
+}
+
 TEST(ZorbelixWorld, AModeratorsWarpMovesTheUserToAnotherLayer) {
   Scratch scratch;
   Server server(scratch.path() / "server");

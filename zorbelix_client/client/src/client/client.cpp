@@ -58,8 +58,9 @@ int16_t CLIENT::Init(THREAD* mainThread, const REGISTRATION_DATA& registration, 
   firstLogin_ = firstLogin;
   registration_ = registration;
   if (address_.InitFromConfigFile(kConfigFile) != 0) return Fail("Zorbelix Client: Cannot set default address.");
+  screen_ = control_->display->drawTarget;
   if (InitDisplayParts() != 0) return CLIENT_INIT_FAILED;
-  if (InitNetwork(mainThread) != 0) return CLIENT_INIT_FAILED;
+  if (InitApi() != 0 || InitFlow(mainThread) != 0) return CLIENT_INIT_FAILED;
   if (InitWorldParts() != 0) return CLIENT_INIT_FAILED;
   // Step 15: the net flow in client mode; its server thread is paced by the server pause alone.
   if (flow_->Start(api_, 2) != 0) return Fail("Zorbelix Client: Start FLOWNET failed.");
@@ -68,8 +69,14 @@ int16_t CLIENT::Init(THREAD* mainThread, const REGISTRATION_DATA& registration, 
   return 0;
 }
 
+int16_t CLIENT::InitOffline(GFXOBJ16* screen) {
+  Info("Zorbelix Client: Initializing...");
+  screen_ = screen;
+  if (InitDisplayParts() != 0 || InitApi() != 0 || InitWorldParts() != 0) return CLIENT_INIT_FAILED;
+  return 0;
+}
+
 int16_t CLIENT::InitDisplayParts() {
-  screen_ = control_->display->drawTarget;
   fonts_ = BL_NEW KORFONTCTRL_BASE(kFonts.count);
   if (!fonts_ || !fonts_->constructed || fonts_->LoadFonts(&kFonts, FileName, control_) != 0) {
     return Fail("Zorbelix Client: Cannot load font 0.");
@@ -84,11 +91,15 @@ int16_t CLIENT::InitDisplayParts() {
   return 0;
 }
 
-int16_t CLIENT::InitNetwork(THREAD* mainThread) {
+int16_t CLIENT::InitApi() {
   api_ = BL_NEW NETAPI(this);
   if (!api_) return Fail("Zorbelix Client: Alloc NETAPI failed.");
   if (!api_->Valid()) return Fail("Zorbelix Client: Init NETAPI failed.");
   Info("Zorbelix Client: Netapi initialized.");
+  return 0;
+}
+
+int16_t CLIENT::InitFlow(THREAD* mainThread) {
   flow_ = BL_NEW NETFLOW(mainThread, &NETFLOW_DEFAULTS_WORLD);
   if (!flow_) return Fail("Zorbelix Client: Alloc FLOWNET failed.");
   return 0;

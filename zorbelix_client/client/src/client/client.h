@@ -67,6 +67,13 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   // The start-up steps 1..15 (each logged); the registration data only matters with `firstLogin`.
   // 0, or CLIENT_INIT_FAILED with everything built so far destroyed.
   int16_t Init(THREAD* mainThread, const REGISTRATION_DATA& registration, bool firstLogin);
+  // The parts that world messages act on (fonts, text box, map, figure libraries, world objects,
+  // player data) without a display or a connection, drawing into `screen` (not owned): what is sent
+  // goes nowhere. For checks of the receive path. 0, or CLIENT_INIT_FAILED as Init.
+  int16_t InitOffline(GFXOBJ16* screen);
+  // One frame's world work of an offline client: objects step, windows time out, a requested window
+  // opens, the scene is drawn into the screen (no input, no network, no flip).
+  void StepOffline();
   // Deletes every owned object in reverse order of creation; logs "Zorbelix Client: Client removed!".
   void Destroy();
   // The on-air loop: connects, then runs frames until the visit ends; 0.
@@ -101,7 +108,8 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   // client.cpp: start-up pieces.
   int16_t Fail(const char* text);
   int16_t InitDisplayParts();
-  int16_t InitNetwork(THREAD* mainThread);
+  int16_t InitApi();
+  int16_t InitFlow(THREAD* mainThread);
   int16_t InitWorldParts();
 
   // client_text.cpp: the text box.
@@ -179,6 +187,8 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
 
   // client_windows.cpp: requested and open windows.
   void OpenRequestedWindow();
+  // Opens the requested window when none is open and the map is not loading.
+  void OpenWindowWhenFree();
   void CloseWindow();
   void WindowClicked(int16_t x, int16_t y);
   void WindowResult(int16_t button);

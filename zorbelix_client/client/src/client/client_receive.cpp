@@ -26,6 +26,17 @@ constexpr int16_t kWarpSquare = 10;
 
 void Unknown() { LOG_Write(nullptr, LOG_WARNING, "NETAPI::CLI_DataReceived: Wrong packet ID: unknown."); }
 
+// A message about a figure or an item that is not on the layer does nothing but this line.
+void UnknownFigure(int16_t number, int32_t id) {
+  LOG_Printf(nullptr, LOG_WARNING, "ZorbelixClient: World message %d names no figure on the layer (%d), dropped.", number,
+             id);
+}
+
+void UnknownItem(int16_t number, int32_t item) {
+  LOG_Printf(nullptr, LOG_WARNING, "ZorbelixClient: World message %d names no item on the layer (%d), dropped.", number,
+             item);
+}
+
 }  // namespace
 
 template <class T>
@@ -156,31 +167,36 @@ void CLIENT::OnLeaveLayer(const ZBXM_LEAVELAYER& message) {
 
 void CLIENT::OnMove(const ZBXM_MOVE& message) {
   if (message.id == OwnId()) return;
-  objects_->MoveFigure(message.id, message.x, message.y, static_cast<int16_t>(message.destX / 64),
-                       static_cast<int16_t>(message.destY / 64));
+  if (objects_->MoveFigure(message.id, message.x, message.y, static_cast<int16_t>(message.destX / 64),
+                           static_cast<int16_t>(message.destY / 64)) != 0) {
+    UnknownFigure(ZBXMSG_MOVE, message.id);
+  }
 }
 
 void CLIENT::OnFace(const ZBXM_FACE& message) {
   if (message.id == OwnId()) return;
-  objects_->SetFigureExpression(message.id, static_cast<int16_t>(message.expression));
+  if (objects_->SetFigureExpression(message.id, static_cast<int16_t>(message.expression)) != 0) {
+    UnknownFigure(ZBXMSG_FACE, message.id);
+  }
 }
 
 void CLIENT::OnGesture(const ZBXM_GESTURE& message) {
   if (message.id == OwnId()) return;
-  objects_->FigureGesture(message.id);
+  if (objects_->FigureGesture(message.id) != 0) UnknownFigure(ZBXMSG_GESTURE, message.id);
 }
 
 void CLIENT::OnSetSex(const ZBXM_SETSEX& message) {
   ZORBFIGUR* figure = objects_->FindFigure(message.id);
-  if (!figure) return;
+  if (!figure) return UnknownFigure(ZBXMSG_SETSEX, message.id);
   figure->SetSex(message.sex);
   figure->RequestRedraw();
 }
 
 void CLIENT::OnBodyPart(const ZBXM_BODYPART& message) {
-  if (objects_->ExchangeFigurePart(message.id, message.part, message.number) != 0) return;
   const ZORBFIGUR* figure = objects_->FindFigure(message.id);
-  if (figure) PlayEffect(4, figure->X() - 50, figure->Y() - 100);
+  if (!figure) return UnknownFigure(ZBXMSG_BODYPART, message.id);
+  if (objects_->ExchangeFigurePart(message.id, message.part, message.number) != 0) return;
+  PlayEffect(4, figure->X() - 50, figure->Y() - 100);
 }
 
 void CLIENT::OnFigureInfo(const ZBXM_FIGURINFO& message) {
@@ -193,7 +209,7 @@ void CLIENT::OnFigureInfo(const ZBXM_FIGURINFO& message) {
     ApplyPlayerStats();
   }
   ZORBFIGUR* figure = objects_->FindFigure(message.id);
-  if (!figure) return;
+  if (!figure) return UnknownFigure(ZBXMSG_FIGURINFO, message.id);
   int16_t hobbies[kZbxHobbies], stats[kZbxStats];
   for (int i = 0; i < kZbxHobbies; ++i) hobbies[i] = static_cast<int16_t>(message.hobbies[i]);
   for (int i = 0; i < kZbxStats; ++i) stats[i] = static_cast<int16_t>(message.stats[i]);
@@ -212,6 +228,12 @@ void CLIENT::OnQuery(const ZBXM_QUERY& message) {
 }
 
 void CLIENT::OnQueryResult(const ZBXM_QUERYRESULT& message) {
+  LOG_Printf(nullptr, LOG_INFO, "ZorbelixClient: Query votes %d %d %d %d, total %d", message.votes[0], message.votes[1],
+             message.votes[2], message.votes[3], message.total);
+  if (!windowData_.pollShown) {
+    LOG_Write(nullptr, LOG_WARNING, "ZorbelixClient: Query result without a query shown, dropped.");
+    return;
+  }
   windowData_.result = message;
   RequestWindow(CLIENT_WINDOW_POLLRESULT);
 }
@@ -244,6 +266,7 @@ void CLIENT::OnNewItem(const ZBXM_NEWITEM& message) {
 }
 
 void CLIENT::OnItemRemoved(const ZBXM_ITEMREMOVED& message) {
+  if (!objects_->FindItem(message.subject)) return UnknownItem(ZBXMSG_ITEMREMOVED, message.subject);
   objects_->RemoveItem(message.subject);
   sceneChanged_ = true;
 }
@@ -259,7 +282,7 @@ void CLIENT::OnTakeOk(const ZBXM_TAKEOK& message) {
   if (!ownFigure_ || message.item != pendingItem_) return;
   pendingItem_ = -1;
   const ZORBITEM* item = objects_->FindItem(message.item);
-  if (!item) return;
+  if (!item) return UnknownItem(ZBXMSG_TAKEOK, message.item);
   const int16_t type = item->Type();
   HoldItem(message.item, type);
   objects_->RemoveItem(message.item);
@@ -308,6 +331,7 @@ void CLIENT::OnWarpCommand(const ZBXM_WARPCMD& message) {
 void CLIENT::OnLook(const ZBXM_LOOK& message) {
   LOG_Printf(nullptr, LOG_INFO, "Figur data: %d:%d:%d:%d ID:%d ", message.hair, message.armLeft, message.armRight,
              message.body, message.id);
+  if (!objects_->FindFigure(message.id)) return UnknownFigure(ZBXMSG_LOOK, message.id);
   const int16_t parts[4] = {message.hair, message.armLeft, message.armRight, message.body};
   for (int16_t part = 0; part < 4; ++part) {
     if (static_cast<uint16_t>(parts[part]) != kUnchanged) OnBodyPart(ZBXM_BODYPART{message.id, part, parts[part]});

@@ -89,10 +89,15 @@ bool CLIENT::RunFrame() {
     EndVisit(CLIENT_END_LEAVE);
     return false;
   }
-  if (requestedWindow_ != CLIENT_WINDOW_NONE && openWindow_ == CLIENT_WINDOW_NONE && !map_->Loading()) {
-    OpenRequestedWindow();
-  }
+  OpenWindowWhenFree();
   return true;
+}
+
+void CLIENT::StepOffline() {
+  StepObjects();
+  CheckWindowTimeouts();
+  OpenWindowWhenFree();
+  DrawScene();
 }
 
 void CLIENT::StepObjects() {

@@ -26,7 +26,16 @@ void CLIENT::OpenRequestedWindow() {
   if (!window_) return;
   windowOpenTick_ = TIMING_Ticks();
   openWindow_ = number;
+  // A result belongs to the poll shown before it; a later result without a new poll opens nothing.
+  if (number == CLIENT_WINDOW_POLL) windowData_.pollShown = true;
+  if (number == CLIENT_WINDOW_POLLRESULT) windowData_.pollShown = false;
   fullRedraw_ = true;
+}
+
+void CLIENT::OpenWindowWhenFree() {
+  if (requestedWindow_ != CLIENT_WINDOW_NONE && openWindow_ == CLIENT_WINDOW_NONE && !map_->Loading()) {
+    OpenRequestedWindow();
+  }
 }
 
 void CLIENT::CloseWindow() {

@@ -27,4 +27,5 @@ struct CLIENT_WINDOW_DATA {
   ZBXM_QUERYRESULT result{};  // votes per answer and the total
   ZBXM_MESSAGEBOX message{};  // title and eight lines
   ZBXM_QUERY music{};         // the music titles
+  bool pollShown = false;     // a poll window was opened since the last poll result window
 };
