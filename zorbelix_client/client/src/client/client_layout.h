@@ -5,5 +5,6 @@
 
 constexpr int16_t CLIENT_BOX_LINES = 30, CLIENT_BOX_SPACING = 2;
 constexpr int16_t CLIENT_INPUT_MAX = 80;
-// The input line's text colour (black on the input picture's white).
-constexpr uint16_t CLIENT_INPUT_TEXT = 0;
+// The input line's text colour: the darkest colour that is not the colour key 0, which the menus
+// copy as transparent (black text would let the map show through the letters).
+constexpr uint16_t CLIENT_INPUT_TEXT = 0x0001;
