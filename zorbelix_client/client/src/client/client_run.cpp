@@ -67,6 +67,7 @@ bool CLIENT::RunFrame() {
     return false;
   }
   if (pass == FRAMEPASS_IDLE) return true;
+  menus_->Step();
   StepObjects();
   CheckWindowTimeouts();
   Update();
@@ -90,7 +91,6 @@ bool CLIENT::RunFrame() {
 
 void CLIENT::StepObjects() {
   if (map_->Scrolling()) map_->StepScroll();
-  menus_->Step();
   const uint32_t now = WorldTimer.Now();
   objects_->StepMovements(now);
   if (objects_->StepAll(now) != 0) sceneChanged_ = true;
