@@ -133,6 +133,20 @@ TEST_F(MenuTest, AMissingHobbyListIsLoggedAndLeavesTheNamesEmpty) {
   EXPECT_STREQ(menus->Figur()->Hobbies().Name(0), "");
 }
 
+TEST_F(MenuTest, TheFoldedChatMenuShowsItsBar) {
+  MakeMenus();
+  ASSERT_EQ(initResult, 0);
+  menus->Draw();
+  // The folded picture sits in the bottom 48 rows of the panel, the only part shown: the bar behind
+  // the input line and the buttons at its right, copied to the top of the screen.
+  const GFXOBJ16& panel = menus->Chat()->Picture();
+  for (const int16_t x : {30, 550}) {
+    const uint16_t bar = PixelOf(panel.surface, x, SCRMENU_CHAT_HIGH - SCRMENU_CHAT_FOLDED + 10);
+    EXPECT_NE(bar, 0) << x;
+    EXPECT_EQ(PixelOf(screen.object.surface, x, 10), bar) << x;
+  }
+}
+
 TEST_F(MenuTest, FaceButtonsGiveEntriesOnlyWithAnOwnFigure) {
   MakeMenus();
   ASSERT_EQ(initResult, 0);

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "servers/zorbelix_server/accounts/sqlite_store.h"
+
 namespace fs = std::filesystem;
 
 namespace zbxe2e {
@@ -76,6 +78,11 @@ void Server::AddModerator(const std::string& name, const std::string& password) 
   User("role " + name + " moderator");
 }
 
+bool Server::Account(const std::string& name, ACCOUNT* account) const {
+  SQLITE_STORE store;
+  return store.Open((folder_ / "world.db").string()) && store.Find(name, account) == STORE_RESULT::OK;
+}
+
 void Server::Kill() {
   if (!process_ || !process_->Running()) return;
   process_->Signal(SIGKILL);
@@ -107,11 +114,7 @@ int Bots::Count(const std::string& part) {
 Visit::Visit(const fs::path& folder, uint16_t port, const std::string& login, const std::string& password,
              bool registering, const std::string& script)
     : folder_(folder) {
-  fs::create_directories(folder_);
-  fs::copy(kDemo / "zorbelix", folder_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  std::ofstream(folder_ / "zorbel.ini") << "[connect_data]\nport=" << port
-                                         << "\naddress=127.0.0.1\nkey=zorbel\nhost=localhost\n";
-  std::ofstream(folder_ / "input.txt") << script;
+  Prepare(port, script);
   process_ = std::make_unique<ChildProcess>(
       "/usr/bin/env",
       std::vector<std::string>{"ENGINE_VIDEO=headless", "ENGINE_AUDIO=null", "ENGINE_LOG=stderr",
@@ -119,6 +122,23 @@ Visit::Visit(const fs::path& folder, uint16_t port, const std::string& login, co
                                "ZBX_PASSWORD=" + password, std::string("ZBX_REGISTER=") + (registering ? "1" : "0"),
                                ZORBELIX_PROBE},
       folder_.string());
+}
+
+Visit::Visit(const fs::path& folder, uint16_t port, const std::string& script) : folder_(folder) {
+  Prepare(port, script);
+  process_ = std::make_unique<ChildProcess>(
+      "/usr/bin/env",
+      std::vector<std::string>{"ENGINE_VIDEO=headless", "ENGINE_AUDIO=null", "ENGINE_LOG=stderr",
+                               "ENGINE_INPUT=" + (folder_ / "input.txt").string(), ZORBELIX_CLIENT},
+      folder_.string());
+}
+
+void Visit::Prepare(uint16_t port, const std::string& script) {
+  fs::create_directories(folder_);
+  fs::copy(kDemo / "zorbelix", folder_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  std::ofstream(folder_ / "zorbel.ini") << "[connect_data]\nport=" << port
+                                         << "\naddress=127.0.0.1\nkey=zorbel\nhost=localhost\n";
+  std::ofstream(folder_ / "input.txt") << script;
 }
 
 Visit::~Visit() {

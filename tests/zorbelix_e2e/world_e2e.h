@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "servers/zorbelix_server/accounts/account.h"
 #include "tests/programs/process.h"
 #include "tests/support/child_process.h"
 
@@ -31,6 +32,8 @@ class Server {
   Lines User(const std::string& args, const std::string& input = "") const;
   // A moderator account `name` with `password`.
   void AddModerator(const std::string& name, const std::string& password) const;
+  // The stored account `name`, read from the server's database; false when there is none.
+  bool Account(const std::string& name, ACCOUNT* account) const;
   // Kills the server at once.
   void Kill();
   // The server's log so far.
@@ -66,6 +69,9 @@ class Visit {
   // `port`, with the input script `script`.
   Visit(const std::filesystem::path& folder, uint16_t port, const std::string& login, const std::string& password,
         bool registering, const std::string& script);
+  // Starts the program zorbelix_client itself (intro, start pages, visits) against `port`, with the
+  // input script `script`.
+  Visit(const std::filesystem::path& folder, uint16_t port, const std::string& script);
   ~Visit();
   Visit(const Visit&) = delete;
   Visit& operator=(const Visit&) = delete;
@@ -86,6 +92,9 @@ class Visit {
   std::filesystem::path File(const std::string& name) const { return folder_ / name; }
 
  private:
+  // Copies the demo installation into the visit's folder with a connection to `port` and `script`.
+  void Prepare(uint16_t port, const std::string& script);
+
   std::filesystem::path folder_;
   std::unique_ptr<ChildProcess> process_;
 };

@@ -22,6 +22,8 @@
 #include "zorbelix_client/client/src/login/cominput.h"
 #include "zorbelix_client/client/src/map/mainmap.h"
 #include "zorbelix_client/client/src/map/worldtimer.h"
+#include "zorbelix_client/client/src/menus/scrmenu_chat.h"
+#include "zorbelix_client/client/src/menus/scrmenu_ctrl.h"
 
 namespace {
 
@@ -41,7 +43,6 @@ const char* FileName(int16_t index, void* control) {
 }  // namespace
 
 CLIENT::CLIENT(GLOBAL_CONTROL_BASE* control) : control_(control) {
-  GFXOBJ16_Init(&chatSurface_);
   constructed = control_ && control_->display ? 1 : 0;
 }
 
@@ -120,15 +121,25 @@ int16_t CLIENT::InitWorldParts() {
     return CLIENT_INIT_FAILED;
   }
   Info("Zorbelix Client: GLOB_LOADER initialized.");
-  // The text box and the input line draw into the chat panel's picture.
-  if (GFXOBJ16_Create(&chatSurface_, 0, 0, CLIENT_PANEL_WIDTH, CLIENT_PANEL_HEIGHT, 0) != 0) {
-    return Fail("Zorbelix Client: Init TEXTBOX failed.");
-  }
-  box_ = BL_NEW SIMPLE_TEXTBOX(&chatSurface_, CLIENT_BOX_X, CLIENT_BOX_Y, CLIENT_BOX_WIDTH, CLIENT_BOX_HEIGHT, style_,
-                               CLIENT_BOX_LINES, CLIENT_BOX_SPACING);
+  menus_ = BL_NEW SCRMENU_CTRL(control_, screen_, loader_);
+  if (!menus_) return Fail("Zorbelix Client: Alloc SCRMENU_CTRL failed.");
+  if (menus_->Init() != 0) return Fail("Zorbelix Client: Init SCRMENU_CTRL failed.");
+  menus_->SetFont(fonts_->GetFont(0));
+  Info("Zorbelix Client: SCRMENU_CTRL initialized.");
+  // The box ends one line above the text picture's bottom, so that its newest line is the last one shown.
+  const auto lineHeight = static_cast<int16_t>(style_->GetFont()->Height());
+  box_ = BL_NEW SIMPLE_TEXTBOX(menus_->TextPicture(), 0, 0, SCRMENU_TEXT_WIDTH,
+                               static_cast<int16_t>(SCRMENU_TEXT_HEIGHT - lineHeight), style_, CLIENT_BOX_LINES,
+                               CLIENT_BOX_SPACING);
   if (!box_ || !box_->constructed) return Fail("Zorbelix Client: Init TEXTBOX failed.");
-  input_ = BL_NEW COMINPUT(COMINPUT_RECT{0, 0, 400, 15}, CLIENT_INPUT_MAX, static_cast<uint16_t>(COMINPUT_ALL));
-  if (!input_) Info("Zorbelix Client: Init INPUT failed.");
+  menus_->SetTextBox(box_);
+  input_ = BL_NEW COMINPUT(COMINPUT_RECT{0, 0, SCRMENU_INPUT_WIDTH, SCRMENU_INPUT_HEIGHT}, CLIENT_INPUT_MAX,
+                           static_cast<uint16_t>(COMINPUT_ALL));
+  if (input_) {
+    input_->ShowCursor();
+  } else {
+    Info("Zorbelix Client: Init INPUT failed.");
+  }
   objects_ = BL_NEW ZORBOBJ_CTRL();
   if (!objects_) return Fail("Zorbelix Client: Alloc ZORBOBJ_CTRL failed.");
   Info("Zorbelix Client: ZORBOBJ_CTRL initialized.");
@@ -153,6 +164,7 @@ int16_t CLIENT::InitWorldParts() {
 void CLIENT::Destroy() {
   if (!fonts_ && !api_ && !flow_) return;
   CloseWindow();
+  CloseHobbyWindow();
   // The driver calls into the interface until it is gone.
   delete flow_;
   flow_ = nullptr;
@@ -168,7 +180,8 @@ void CLIENT::Destroy() {
   input_ = nullptr;
   delete box_;
   box_ = nullptr;
-  GFXOBJ16_Clear(&chatSurface_);
+  delete menus_;
+  menus_ = nullptr;
   delete loader_;
   loader_ = nullptr;
   delete world_;

@@ -1,8 +1,9 @@
 // CLIENT: one visit of the chat world. It owns everything the visit needs (network, main map, figure
-// libraries, text box and input line, world objects, player data, version header), connects and logs
-// in, runs the on-air loop at 40 frames a second, turns the world messages of the server into
-// figures, items, signs and windows, and sends the user's actions as world messages. Main thread only;
-// network events arrive through NETFLOW inside the loop, input events through the program frame.
+// libraries, screen menus, text box and input line, world objects, player data, version header,
+// the open window), connects and logs in, runs the on-air loop at 40 frames a second, turns the world
+// messages of the server into figures, items, signs and windows, and sends the user's actions as
+// world messages. Main thread only; network events arrive through NETFLOW inside the loop, input
+// events through the program frame.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,11 +28,14 @@ class MAINMAP;
 class MAINMAP_WORLD;
 class NETAPI;
 class NETFLOW;
+class SCRMENU_CTRL;
 class SIMPLE_TEXTBOX;
 class STRFMT;
 class ZORBFIGUR;
 class ZORBOBJ_CTRL;
 class WINDOW_REQUESTER_BASE;
+class WM_WHOBBYSELECT;
+struct SCRMENU_RESULT;
 struct IOEVE;
 struct NET_USER;
 struct THREAD;
@@ -207,13 +211,35 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   void ShowNames();
   void SetStarrySky(bool visible);
   void ClickWorld(int16_t x, int16_t y);
+  // A click on a figure: shows or asks for its info, opens the figure menu on a second click.
+  void ClickFigure(int32_t id, bool again);
   void Walk(int16_t x, int16_t y);
+
+  // client_menus.cpp: what the screen menus' entries do, and the folding of the chat menu.
+  void MenuClicked(const SCRMENU_RESULT& result);
+  void FigureMenuAction(const SCRMENU_RESULT& result);
+  void SetStat(int16_t stat, int16_t value);
+  // Private chat with `partner` on, or off; the figure menu shows the flag.
+  void SetPrivate(bool on, int32_t partner = 0);
+  // F1 and chat entry 1 / F2 and chat entry 2; the view offset follows the chat menu's height.
+  void ToggleChatFold();
+  void SwitchChatHeight();
+  void ApplyViewOffset(int16_t offset);
+  // Forgets `figure` in the figure menu when it is the one shown there (before it is destroyed).
+  void ForgetShownFigure(const ZORBFIGUR* figure);
+
+  // client_hobby.cpp: the hobby window.
+  void OpenHobbyWindow();
+  void HobbyWindowClicked(int16_t x, int16_t y);
+  void TakeHobbies(const int16_t* hobbies);
+  void CloseHobbyWindow();
 
   // client_run.cpp: the parts of one frame.
   bool RunFrame();
   void StepObjects();
   void DrawScene();
-  void DrawChatPanel(GFXOBJ16* screen);
+  // Draws the input line into the menus' input picture when it changed.
+  void DrawInputLine();
   void EndVisit(CLIENT_END how);
 
   GLOBAL_CONTROL_BASE* control_;
@@ -231,8 +257,8 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   MAINMAP* map_ = nullptr;
   MAINMAP_WORLD* world_ = nullptr;
   GLOB_LOADER* loader_ = nullptr;
-  GFXOBJ16 chatSurface_{};              // text box and input line until the screen menus draw them
-  SIMPLE_TEXTBOX* box_ = nullptr;
+  SCRMENU_CTRL* menus_ = nullptr;
+  SIMPLE_TEXTBOX* box_ = nullptr;       // draws into the chat menu's text picture
   COMINPUT* input_ = nullptr;
   ZORBOBJ_CTRL* objects_ = nullptr;
   PLAYER_DATA* player_ = nullptr;
@@ -248,7 +274,7 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   bool scrollToFigure_ = false;
   bool privateFlag_ = false;
   int32_t privatePartner_ = 0;
-  int32_t selectedFigure_ = 0;          // the figure shown in the figure menu
+  int32_t selectedFigure_ = 0;          // the figure selected on the map
   bool loggedIn_ = false;
 
   int16_t requestedWindow_ = CLIENT_WINDOW_NONE;
@@ -256,6 +282,9 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   uint32_t windowOpenTick_ = 0;
   CLIENT_WINDOW_DATA windowData_{};
   WINDOW_REQUESTER_BASE* window_ = nullptr;
+  WM_WHOBBYSELECT* hobbyWindow_ = nullptr;
+  bool hobbyWindowRequested_ = false;
+  bool hobbyWindowChanged_ = false;     // the hobby window needs drawing
   int32_t offeredType_ = -1;
   int32_t offeredGiver_ = -1;
   bool leave_ = false;

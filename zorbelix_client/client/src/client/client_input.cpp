@@ -1,5 +1,6 @@
 // The input callback of a visit: Ctrl, Escape, Enter, typed characters, Backspace, the function keys,
-// left clicks (windows first, then the world) and right clicks (walking).
+// left clicks (the open window first, then the screen menus, then the world) and right clicks
+// (walking).
 #include "engine/common/src/base/log.h"
 #include "engine/common/src/io/ioeve.h"
 #include "engine/frame/src/glbctrl.h"
@@ -12,6 +13,8 @@
 #include "zorbelix_client/client/src/figures/zorbobjctrl.h"
 #include "zorbelix_client/client/src/login/cominput.h"
 #include "zorbelix_client/client/src/map/mainmap.h"
+#include "zorbelix_client/client/src/menus/scrmenu_ctrl.h"
+#include "zorbelix_client/client/src/pages/whobbyselect.h"
 #include "zorbelix_client/client/src/zorbelix_effects.h"
 
 namespace {
@@ -35,15 +38,20 @@ void CLIENT::OnInput(const IOEVE* event) {
   if (Has(event->kind, IOEVE_KEY_UP)) return OnKeyUp(event->key);
   if (Has(event->kind, IOEVE_CHARACTER)) return OnCharacter(event->character);
   if (!Has(event->kind, IOEVE_MOUSE) || map_->Loading()) return;
-  if (Has(event->kind, IOEVE_MOVE)) return CLIENT_HoverWindow(window_, static_cast<int16_t>(event->x), static_cast<int16_t>(event->y));
+  const auto x = static_cast<int16_t>(event->x), y = static_cast<int16_t>(event->y);
+  if (Has(event->kind, IOEVE_MOVE)) {
+    if (!hobbyWindow_) return CLIENT_HoverWindow(window_, x, y);
+    hobbyWindow_->Hover(x, y);
+    hobbyWindowChanged_ = true;
+    return;
+  }
   if (!Has(event->detail, IOEVE_BUTTON_UP)) return;
   if (Has(event->detail, IOEVE_LEFT)) {
-    if (openWindow_ != CLIENT_WINDOW_NONE) return WindowClicked(static_cast<int16_t>(event->x), static_cast<int16_t>(event->y));
-    return ClickWorld(static_cast<int16_t>(event->x), static_cast<int16_t>(event->y));
+    if (openWindow_ == CLIENT_WINDOW_HOBBY) return HobbyWindowClicked(x, y);
+    if (openWindow_ != CLIENT_WINDOW_NONE) return WindowClicked(x, y);
+    return ClickWorld(x, y);
   }
-  if (Has(event->detail, IOEVE_RIGHT) && openWindow_ == CLIENT_WINDOW_NONE) {
-    Walk(static_cast<int16_t>(event->x), static_cast<int16_t>(event->y));
-  }
+  if (Has(event->detail, IOEVE_RIGHT) && openWindow_ == CLIENT_WINDOW_NONE) Walk(x, y);
 }
 
 void CLIENT::OnKeyUp(uint32_t key) {
@@ -79,10 +87,8 @@ void CLIENT::OnEnter() {
 
 void CLIENT::OnFunctionKey(uint32_t number) {
   switch (number) {
-    case 1:
-    case 2:
-      // Folding or resizing the chat menu brings the own figure back into view.
-      return ScrollToOwnFigure();
+    case 1: return ToggleChatFold();
+    case 2: return SwitchChatHeight();
     case 3: return ShowNames();
     case 4:
       Show("Welchen Zorbeler zeigen?");
@@ -116,14 +122,12 @@ void CLIENT::FindFigure(const char* prefix) {
 void CLIENT::TogglePrivateChat() {
   if (privateFlag_) {
     LOG_Write(nullptr, LOG_INFO, "ZorbelixClient: Abort Privatkanal!");
-    privateFlag_ = false;
+    SetPrivate(false);
     Show("Privatchat aus!");
     return;
   }
   if (selectedFigure_ == 0 || selectedFigure_ == OwnId()) return;
-  privateFlag_ = true;
-  privatePartner_ = selectedFigure_;
-  LOG_Printf(nullptr, LOG_INFO, "PrivateChat %ld from %ld", static_cast<long>(privatePartner_), static_cast<long>(OwnId()));
+  SetPrivate(true, selectedFigure_);
   Show("Privatchat ein!");
 }
 
@@ -138,15 +142,25 @@ void CLIENT::SetStarrySky(bool visible) {
 
 void CLIENT::ClickWorld(int16_t x, int16_t y) {
   LOG_Write(nullptr, LOG_INFO, "ZorbelixClient: Check for Click");
+  const SCRMENU_RESULT menu = menus_->Hit(x, y);
+  if (menu.menu != SCRMENU_NONE) return MenuClicked(menu);
   const int32_t result = objects_->Click(x, y, map_->ScrollX(), map_->ScrollY());
   const ZORBOBJ* selected = objects_->Selected();
-  if (result != ZORBOBJ_CLICK_SELECTED || !selected || selected->Kind() != ZORBOBJ_FIGURE) return;
+  if (result == ZORBOBJ_CLICK_NOTHING || !selected || selected->Kind() != ZORBOBJ_FIGURE) return;
+  ClickFigure(selected->GetID(), result == ZORBOBJ_CLICK_AGAIN);
+}
+
+void CLIENT::ClickFigure(int32_t id, bool again) {
+  if (again) {
+    if (!menus_->FigureMenuOpen()) menus_->OpenFigureMenu();
+    return;
+  }
   LOG_Write(nullptr, LOG_INFO, "ZorbelixClient: Get Selectecd Object");
-  const int32_t id = selected->GetID();
   selectedFigure_ = id;
   if (id == OwnId()) {
     if (figureInfoReceived_) {
       LOG_Printf(nullptr, LOG_INFO, "ZorbelixClient: Player Info : %d Stat 1:%d", id, player_->Stat(0));
+      menus_->ShowFigure(ownFigure_);
     } else {
       SendRequestInfo(id);
     }
@@ -155,7 +169,7 @@ void CLIENT::ClickWorld(int16_t x, int16_t y) {
   PlaySound(ZORBELIX_FX_CLICK);
   SendRequestInfo(id);
   LOG_Printf(nullptr, LOG_INFO, "ZorbelixClient: RequestFigurInfo for : %d", id);
-  privateFlag_ = false;
+  SetPrivate(false);
 }
 
 void CLIENT::Walk(int16_t x, int16_t y) {

@@ -14,6 +14,7 @@
 #include "zorbelix_client/client/src/figures/zorbobjctrl.h"
 #include "zorbelix_client/client/src/map/mainmap.h"
 #include "zorbelix_client/client/src/map/worldtimer.h"
+#include "zorbelix_client/client/src/menus/scrmenu_ctrl.h"
 #include "zorbelix_client/client/src/zorbelix_effects.h"
 
 namespace {
@@ -50,6 +51,7 @@ void CLIENT::EnterLayer(const ZBXM_ENTERLAYER& message) {
   ZORBFIGUR* figure = MakeFigure(message);
   if (!figure) return;
   ownFigure_ = figure;
+  menus_->SetOwnFigure(figure);
   objects_->SetOwnFigure(figure);
   LOG_Write(nullptr, LOG_INFO, "Zorbelix Client: Player created: do scroll init.");
   ScrollToWorld(figure->X(), figure->Y());
@@ -76,10 +78,13 @@ void CLIENT::ApplyPlayerStats() {
 void CLIENT::DropOwnFigure() {
   LOG_Write(nullptr, LOG_INFO, "Zorbelix CLIENT: DeletePlayer.");
   ownFigure_ = nullptr;
+  menus_->ClearFigure();
+  menus_->SetOwnFigure(nullptr);
+  menus_->CloseFigureMenu();
+  menus_->CloseOnAir();
   figureInfoReceived_ = false;
   selectedFigure_ = 0;
-  privateFlag_ = false;
-  privatePartner_ = 0;
+  SetPrivate(false);
   pendingItem_ = -1;
   // Every object of the old layer goes with it; the next layer brings its own.
   delete objects_;

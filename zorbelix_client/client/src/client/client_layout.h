@@ -1,11 +1,10 @@
-// Where the visit's text box and input line sit: a chat panel at the bottom of the 800 x 600 screen
-// whose picture holds the text box (newest line at the bottom) and, below it, the input line.
+// The visit's text box and input line: the text box fills the chat menu's text picture, the input
+// line the screen menus' input picture.
 #pragma once
 #include <cstdint>
 
-constexpr int16_t CLIENT_PANEL_WIDTH = 600, CLIENT_PANEL_HEIGHT = 250;
-constexpr int16_t CLIENT_BOX_X = 20, CLIENT_BOX_Y = 0, CLIENT_BOX_WIDTH = 550, CLIENT_BOX_HEIGHT = 230;
 constexpr int16_t CLIENT_BOX_LINES = 30, CLIENT_BOX_SPACING = 2;
-// Rows of the text box shown on the screen and the input line's place below them.
-constexpr int16_t CLIENT_PANEL_ROWS = 8;
 constexpr int16_t CLIENT_INPUT_MAX = 80;
+// The input line's text colour: the darkest colour that is not the colour key 0, which the menus
+// copy as transparent (black text would let the map show through the letters).
+constexpr uint16_t CLIENT_INPUT_TEXT = 0x0001;

@@ -17,6 +17,7 @@
 #include "zorbelix_client/client/src/figures/zorbobjctrl.h"
 #include "zorbelix_client/client/src/login/login_messages.h"
 #include "zorbelix_client/client/src/map/mainmap.h"
+#include "zorbelix_client/client/src/menus/scrmenu_ctrl.h"
 #include "zorbelix_client/client/src/zorbelix_effects.h"
 
 namespace {
@@ -139,6 +140,7 @@ void CLIENT::OnEnterLayer(const ZBXM_ENTERLAYER& message) {
   PlaySound(ZORBELIX_FX_ENTER);
   if (message.id == ZORBOBJ_BROADCAST_ID) {
     LOG_Write(nullptr, LOG_INFO, "Zorbelix Client: ONAIR");
+    menus_->OpenOnAir();
     if (firstBroadcast_) PlaySound(ZORBELIX_FX_ONAIR);
     firstBroadcast_ = false;
   }
@@ -154,11 +156,16 @@ void CLIENT::OnLeaveLayer(const ZBXM_LEAVELAYER& message) {
   if (message.id == OwnId()) {
     DropOwnFigure();
   } else {
+    ForgetShownFigure(figure);
     objects_->RemoveByID(message.id);
-    if (message.id == ZORBOBJ_BROADCAST_ID) LOG_Write(nullptr, LOG_INFO, "ZOrbelixClient: Bildrechner verschwindet.");
+    if (message.id == ZORBOBJ_BROADCAST_ID) {
+      menus_->CloseOnAir();
+      LOG_Write(nullptr, LOG_INFO, "ZOrbelixClient: Bildrechner verschwindet.");
+    }
     if (message.id == selectedFigure_) {
       selectedFigure_ = 0;
       objects_->ClearSelection();
+      menus_->CloseFigureMenu();
     }
   }
   sceneChanged_ = true;
@@ -215,6 +222,7 @@ void CLIENT::OnFigureInfo(const ZBXM_FIGURINFO& message) {
   for (int i = 0; i < kZbxStats; ++i) stats[i] = static_cast<int16_t>(message.stats[i]);
   figure->SetInfo(hobbies, stats, message.town);
   LOG_Printf(nullptr, LOG_INFO, "ZorbelixClient: ShowFigurInfo for : %d from %s", message.id, message.town);
+  menus_->ShowFigure(figure);
 }
 
 void CLIENT::OnChat(const ZBXM_CHAT& message) {
@@ -286,6 +294,7 @@ void CLIENT::OnTakeOk(const ZBXM_TAKEOK& message) {
   const int16_t type = item->Type();
   HoldItem(message.item, type);
   objects_->RemoveItem(message.item);
+  menus_->RefreshFigure();
   sceneChanged_ = true;
   const ZBXITEMINFO* info = ZBX_ItemInfo(type);
   if (info && info->values[ZBXITEM_USEATONCE] == 1) UseItem();
@@ -296,6 +305,7 @@ void CLIENT::OnGiveItem(const ZBXM_GIVEITEM& message) {
   objects_->FigureGive(message.giver);
   if (!player_->HoldsItem()) {
     HoldItem(0, message.type);
+    menus_->RefreshFigure();
     Send(ZBXMSG_ACCEPTITEM, ZBXM_ACCEPTITEM{OwnId(), message.type});
     LOG_Write(nullptr, LOG_INFO, "Zorbelix CLIENT: Player obj given.");
     return;

@@ -1,15 +1,12 @@
-// The on-air loop of a visit (network, input, objects, the own figure's items and exits, windows,
-// drawing, 40 frames a second) and the drawing of the screen.
+// The on-air loop of a visit (network, input, screen menus, objects, the own figure's items and exits,
+// windows, drawing, 40 frames a second) and the drawing of the screen.
 #include "engine/common/src/base/log.h"
 #include "engine/common/src/io/ioeve.h"
 #include "engine/frame/src/framepass.h"
 #include "engine/frame/src/glbctrl.h"
 #include "engine/frame/src/mainframe.h"
-#include "engine/frame/src/textbox.h"
-#include "engine/gfx/src/gfx/gfxcolour.h"
 #include "engine/gfx/src/gfx/gfxsys.h"
-#include "engine/gfx/src/txt/korfont.h"
-#include "engine/gfx/src/txt/strfmt.h"
+#include "engine/gfx/src/txt/korfontctrl.h"
 #include "engine/net/src/netflow.h"
 #include "zorbelix_client/client/src/client/client.h"
 #include "zorbelix_client/client/src/client/client_layout.h"
@@ -20,14 +17,14 @@
 #include "zorbelix_client/client/src/login/cominput.h"
 #include "zorbelix_client/client/src/map/mainmap.h"
 #include "zorbelix_client/client/src/map/worldtimer.h"
+#include "zorbelix_client/client/src/menus/scrmenu_chat.h"
+#include "zorbelix_client/client/src/menus/scrmenu_ctrl.h"
+#include "zorbelix_client/client/src/pages/cominput_view.h"
+#include "zorbelix_client/client/src/pages/whobbyselect.h"
 
 namespace {
 
 constexpr int32_t kNetworkEventsPerFrame = 4;
-// The chat panel on the screen: a framed strip at the bottom with the newest rows of the text box.
-constexpr int16_t kPanelX = 100, kPanelMargin = 6, kPadding = 4;
-constexpr uint8_t kPanelRgb[3] = {16, 24, 49};
-constexpr uint8_t kFrameRgb[3] = {247, 203, 82};
 
 // Passes input to the client whose frame is current.
 void OnClientInput(void* data) {
@@ -36,11 +33,6 @@ void OnClientInput(void* data) {
   if (frame && frame->frameId == CLIENT_FRAME_ID) {
     static_cast<CLIENT*>(frame->frameObject)->OnInput(static_cast<const IOEVE*>(data));
   }
-}
-
-uint16_t Pixel(const uint8_t rgb[3]) {
-  const uint16_t pixel = GFX_PaletteTo565(rgb[0], rgb[1], rgb[2]);
-  return GFX_PixelMode == GFX_PIXELMODE_555 ? GFX_Pixel565To555(pixel) : pixel;
 }
 
 }  // namespace
@@ -75,6 +67,7 @@ bool CLIENT::RunFrame() {
     return false;
   }
   if (pass == FRAMEPASS_IDLE) return true;
+  menus_->Step();
   StepObjects();
   CheckWindowTimeouts();
   Update();
@@ -89,6 +82,7 @@ bool CLIENT::RunFrame() {
     EndVisit(CLIENT_END_LEAVE);
     return false;
   }
+  if (hobbyWindowRequested_) OpenHobbyWindow();
   OpenWindowWhenFree();
   return true;
 }
@@ -133,45 +127,35 @@ int16_t CLIENT::Redraw() {
 }
 
 int16_t CLIENT::Update() {
-  const bool inputChanged = input_ && input_->Changed();
-  const bool changed = fullRedraw_ || sceneChanged_ || map_->RedrawNeeded() || map_->Scrolling() || box_->Changed() ||
-                       inputChanged || CLIENT_WindowNeedsRedraw(window_);
+  DrawInputLine();
+  const bool hobbyWindow = openWindow_ == CLIENT_WINDOW_HOBBY;
+  const bool changed = hobbyWindow ? fullRedraw_ || hobbyWindowChanged_
+                                   : fullRedraw_ || sceneChanged_ || map_->RedrawNeeded() || map_->Scrolling() ||
+                                         menus_->NeedsRedraw() || CLIENT_WindowNeedsRedraw(window_);
   if (!changed) return 0;
   DrawScene();
   GFXSYS* display = control_->display;
   GFXSYS_Flip(display, GFXSYS_FLIP_WAIT);
   GFXSYS_CopyFrontToBack(display);
-  fullRedraw_ = sceneChanged_ = false;
+  fullRedraw_ = sceneChanged_ = hobbyWindowChanged_ = false;
   return 0;
 }
 
+void CLIENT::DrawInputLine() {
+  if (!input_ || !input_->Changed()) return;
+  COMINPUT_Draw(*input_, menus_->InputPicture(), fonts_->GetFont(0), CLIENT_INPUT_TEXT, SCRMENU_INPUT_COLOUR);
+  menus_->Chat()->RequestRedraw();
+}
+
 void CLIENT::DrawScene() {
+  // The hobby window covers the whole screen while it is open.
+  if (openWindow_ == CLIENT_WINDOW_HOBBY) {
+    hobbyWindow_->Draw();
+    return;
+  }
   map_->Draw(screen_);
   if (!map_->Loading()) objects_->Draw(screen_, map_->ScrollX(), map_->ScrollY(), true);
   for (const ZORBOBJ* object : objects_->Objects()) const_cast<ZORBOBJ*>(object)->ClearRedraw();
-  DrawChatPanel(screen_);
+  menus_->Draw();
   CLIENT_DrawWindow(window_);
-}
-
-void CLIENT::DrawChatPanel(GFXOBJ16* screen) {
-  // The newest rows of the text box, on a framed strip at the bottom of the screen.
-  const auto fontHeight = static_cast<int16_t>(style_->GetFont()->Height());
-  const auto rowHeight = static_cast<int16_t>(fontHeight + CLIENT_BOX_SPACING);
-  const auto rows = static_cast<int16_t>(CLIENT_PANEL_ROWS * rowHeight);
-  const auto panelHeight = static_cast<int16_t>(rows + 2 * kPadding);
-  const GFXRECT panel = {kPanelX, static_cast<int16_t>(MAINMAP::kScreenHeight - kPanelMargin - panelHeight),
-                         CLIENT_PANEL_WIDTH, panelHeight};
-  const GFXRECT frame[4] = {{panel.x, panel.y, panel.width, 1},
-                            {panel.x, static_cast<int16_t>(panel.y + panel.height - 1), panel.width, 1},
-                            {panel.x, panel.y, 1, panel.height},
-                            {static_cast<int16_t>(panel.x + panel.width - 1), panel.y, 1, panel.height}};
-  GFXOBJ16_Fill(screen, &panel, Pixel(kPanelRgb));
-  for (const GFXRECT& edge : frame) GFXOBJ16_Fill(screen, &edge, Pixel(kFrameRgb));
-  GFXOBJ16_FillAll(&chatSurface_, 0);
-  box_->Draw();
-  // The newest line's top lies on the box's bottom edge.
-  const auto firstRow = static_cast<int16_t>(CLIENT_BOX_Y + CLIENT_BOX_HEIGHT + fontHeight - rows);
-  GFXOBJ16_DrawPart(&chatSurface_, 0, firstRow, CLIENT_PANEL_WIDTH - 2 * kPadding, rows,
-                    static_cast<int16_t>(panel.x + kPadding), static_cast<int16_t>(panel.y + kPadding), nullptr,
-                    screen, GFXOBJ16_TRANSPARENT);
 }

@@ -8,6 +8,7 @@
 #include "zorbelix_client/client/src/figures/zorbfigur.h"
 #include "zorbelix_client/client/src/figures/zorbobjctrl.h"
 #include "zorbelix_client/client/src/map/mainmap.h"
+#include "zorbelix_client/client/src/menus/scrmenu_ctrl.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ void CLIENT::AnswerGiveRequest(int16_t button) {
   if (button == kGiveSwap || button == kGiveDelete) {
     Send(ZBXMSG_ACCEPTITEM, ZBXM_ACCEPTITEM{OwnId(), offeredType_});
     HoldItem(0, offeredType_);
+    menus_->RefreshFigure();
     LOG_Write(nullptr, LOG_INFO, "Zorbelix CLIENT: Player obj given.");
   }
   if (button == kGiveSwap || button == kGiveDelete || button == kGiveRefuse) offeredType_ = offeredGiver_ = -1;

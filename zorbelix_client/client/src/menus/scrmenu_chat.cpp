@@ -95,8 +95,10 @@ bool SCRMENU_CHAT::Solid(int16_t px, int16_t py) const {
 }
 
 void SCRMENU_CHAT::Compose(GFXOBJ16* canvas) {
+  // The row is known only after Background has run: it is not taken in the same call.
   int16_t top = 0;
-  Paste(Background(&top), canvas, 0, top);
+  GFXOBJ16* background = Background(&top);
+  Paste(background, canvas, 0, top);
   if (textBox != nullptr && textPicture.surface != nullptr) {
     GFXOBJ16_FillAll(&textPicture, 0);
     textBox->Draw();
