@@ -46,7 +46,8 @@ echo "   listening on port $port"
 sed -i "s/^port=.*/port=$port/" "$run/zorbelix/zorbel.ini"
 
 # The headless visit: intro, registration through the look, hobby and person pages, login as
-# "Demo", a greeting, a walk, the names list, then Escape back to the start page and Escape to end.
+# "Demo", the chat box unfolded (F1), a greeting, a walk, the names list, then Escape back to the
+# start page and Escape to end.
 shot() { printf 'shot %s/shots/%s.png\n' "$run" "$1"; }
 {
   echo "wait 5600"; shot 01-start
@@ -55,10 +56,11 @@ shot() { printf 'shot %s/shots/%s.png\n' "$run" "$1"; }
   echo "click 150 470"; echo "wait 800"
   echo "char Zorbelhausen"; echo "key down"; echo "char demo@zorbel.example"; echo "wait 200"; shot 04-person
   echo "click 150 470"; echo "wait 800"
-  echo "key down"; echo "char Demo"; echo "key down"; echo "char demo-$RANDOM"; echo "wait 200"; shot 05-login
+  echo "key down"; echo "char Demo"; echo "key down"; echo "char demo_$RANDOM"; echo "wait 200"; shot 05-login
   echo "click 140 460"; echo "wait 4000"; shot 06-entered
+  echo "key f1"; echo "wait 800"
   echo "char Hallo zusammen! Grüße vom Marktplatz."; echo "key return"; echo "wait 800"
-  echo "click 520 430 right"; echo "wait 3000"; shot 07-walked
+  echo "click 300 330 right"; echo "wait 3000"; shot 07-walked
   echo "key f3"; echo "wait 800"; shot 08-names
   echo "key escape"; echo "wait 1500"; shot 09-left
   echo "key escape"; echo "wait 500"
