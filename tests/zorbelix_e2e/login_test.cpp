@@ -58,14 +58,18 @@ struct Refusal {
   int minVersion;
   bool accountExists;   // "Carla" / "richtig123" is added first
   bool alreadyIn;       // a bot is logged in as "dora000" during the visit
+  bool blocked;         // "Carla" is blocked by an operator first
+  bool registers;       // the visit takes the registration path
   const char* reason;
 };
 
 const Refusal kRefusals[] = {
-    {"wrong password", "Carla", "falsch123", 1, true, false, "User in Datenbank nicht gefunden."},
-    {"unknown user", "Niemand", "egal12345", 1, false, false, "User in Datenbank nicht gefunden."},
-    {"user already in", "dora000", "botpass123", 1, false, true, "User ist bereits im Zorbel."},
-    {"old client version", "Carla", "richtig123", 5, true, false, "Falsche Programmversion!"},
+    {"wrong password", "Carla", "falsch123", 1, true, false, false, false, "User in Datenbank nicht gefunden."},
+    {"unknown user", "Niemand", "egal12345", 1, false, false, false, false, "User in Datenbank nicht gefunden."},
+    {"user already in", "dora000", "botpass123", 1, false, true, false, false, "User ist bereits im Zorbel."},
+    {"old client version", "Carla", "richtig123", 5, true, false, false, false, "Falsche Programmversion!"},
+    {"blocked user", "Carla", "richtig123", 1, true, false, true, false, "User Status 0: Login abgelehnt!"},
+    {"name taken in another case", "CARLA", "anders1234", 1, true, false, false, true, "Username schon vorhanden!"},
 };
 
 TEST(ZorbelixLogin, RefusedLoginsShowTheServersReason) {
@@ -74,13 +78,14 @@ TEST(ZorbelixLogin, RefusedLoginsShowTheServersReason) {
     Scratch scratch;
     Server server(scratch.path() / "server", refusal.minVersion);
     if (refusal.accountExists) server.User("add Carla", "richtig123");
+    if (refusal.blocked) server.User("block Carla");
     std::unique_ptr<zbxe2e::Bots> bot;
     if (refusal.alreadyIn) {
       bot = std::make_unique<zbxe2e::Bots>(scratch.path() / "bot", server.Port(), "dora", 1, true, "wait 8000\nquit\n", 15);
       // The bot's user is in before the visit starts.
       for (int i = 0; i < 100 && !Lists(server, "dora000"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    Visit visit(scratch.path() / "visit", server.Port(), refusal.login, refusal.password, false, kLeave);
+    Visit visit(scratch.path() / "visit", server.Port(), refusal.login, refusal.password, refusal.registers, kLeave);
     EXPECT_EQ(visit.Wait(), 10);
     const zbxe2e::Lines shown = visit.Shown();
     EXPECT_TRUE(visit.ShowedLine("Login nicht m\xC3\xB6glich!")) << testing::PrintToString(shown);

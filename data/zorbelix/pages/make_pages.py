@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the chat client's pages: the start menu library gfx/zorbmenu.bcf (buttons, arrows, the two
 figures of the sex selection, the list arrows and the item box highlight), the page backgrounds, the
-intro and credits pictures, and writes hobbies.ini (Windows-1252), gfx/data.bin and zorbel.ini.
+intro and credits pictures, the loading screen library gfx/screen_lib.bcf, and writes hobbies.ini (Windows-1252), gfx/data.bin and zorbel.ini.
 One outline colour, light from the top left; black is the transparent colour of the library pictures.
 
 Usage: make_pages.py GROTOOL OUTPUT_FOLDER WORK_FOLDER   (needs Debian's python3-pil)"""
@@ -327,6 +327,17 @@ def start_screen(path):
     img.save(path)
 
 
+def loading_screen(path):
+    img = gradient(SCREEN, (20, 24, 60), (60, 30, 90))
+    d = ImageDraw.Draw(img)
+    for k in range(80):
+        x, y = (k * 173) % 800, (k * 311) % 600
+        d.ellipse([x, y, x + 2, y + 2], fill=(230, 230, 255))
+    centred_text(d, (0, 240, 800, 300), "Zorbel wird geladen \u2026", font(36, True), (255, 225, 80), shadow=(10, 10, 20))
+    centred_text(d, (0, 310, 800, 345), "Gleich geht es weiter.", font(22), (235, 235, 255))
+    img.save(path)
+
+
 def credits(path, heading, lines):
     img = gradient(SCREEN, (40, 50, 100), (90, 60, 130))
     d = ImageDraw.Draw(img)
@@ -361,6 +372,9 @@ def main():
     gfx = os.path.join(output, "gfx")
     os.makedirs(gfx, exist_ok=True)
     subprocess.run([grotool, "lib", os.path.join(gfx, "zorbmenu.bcf")] + menu_library(work), check=True)
+    loading = os.path.join(work, "screen_lib_00.png")
+    loading_screen(loading)
+    subprocess.run([grotool, "lib", os.path.join(gfx, "screen_lib.bcf"), loading], check=True)
     pictures = [
         ("back", back_start), ("back2", back_login), ("back3", back_look), ("back4", back_hobbies),
         ("persinfo", back_person), ("qrt-praesent", intro), ("start-screen", start_screen),
