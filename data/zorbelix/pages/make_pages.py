@@ -309,12 +309,18 @@ def back_person(path):
     img.save(path)
 
 
-def intro(path):
+def night_sky(stars, step_x, step_y):
+    """A deep blue to violet sky with `stars` small stars spread by the two steps."""
     img = gradient(SCREEN, (20, 24, 60), (60, 30, 90))
     d = ImageDraw.Draw(img)
-    for k in range(60):
-        x, y = (k * 137) % 800, (k * 251) % 600
+    for k in range(stars):
+        x, y = (k * step_x) % 800, (k * step_y) % 600
         d.ellipse([x, y, x + 2, y + 2], fill=(230, 230, 255))
+    return img, d
+
+
+def intro(path):
+    img, d = night_sky(60, 137, 251)
     centred_text(d, (0, 230, 800, 300), "QRT", font(72, True), (255, 210, 80), shadow=(10, 10, 20))
     centred_text(d, (0, 310, 800, 350), "pr\u00e4sentiert", font(28), (235, 235, 255))
     img.save(path)
@@ -328,11 +334,7 @@ def start_screen(path):
 
 
 def loading_screen(path):
-    img = gradient(SCREEN, (20, 24, 60), (60, 30, 90))
-    d = ImageDraw.Draw(img)
-    for k in range(80):
-        x, y = (k * 173) % 800, (k * 311) % 600
-        d.ellipse([x, y, x + 2, y + 2], fill=(230, 230, 255))
+    img, d = night_sky(80, 173, 311)
     centred_text(d, (0, 240, 800, 300), "Zorbel wird geladen \u2026", font(36, True), (255, 225, 80), shadow=(10, 10, 20))
     centred_text(d, (0, 310, 800, 345), "Gleich geht es weiter.", font(22), (235, 235, 255))
     img.save(path)
