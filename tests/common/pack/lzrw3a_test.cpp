@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/src/pack/lzrw3a_search.h"
 #include "tests/common/pack/sample_data.h"
 
 namespace {
@@ -16,6 +17,16 @@ struct Work {
   uint32_t words[LZRW3A_WORK_MEMORY / 4];
 };
 
+std::vector<uint8_t> CompressWith(LZRW3A_SEARCH search, const std::vector<uint8_t>& input) {
+  Work work;
+  std::vector<uint8_t> out(input.size() + LZRW3A_MAX_EXPANSION);
+  uint32_t length = 0;
+  EXPECT_EQ(LZRW3A_OK, LZRW3A_CompressWith(search, &work, input.data(), static_cast<uint32_t>(input.size()),
+                                           out.data(), static_cast<uint32_t>(out.size()), &length));
+  out.resize(length);
+  return out;
+}
+
 std::vector<uint8_t> Compress(const std::vector<uint8_t>& input) {
   Work work;
   std::vector<uint8_t> out(input.size() + LZRW3A_MAX_EXPANSION);
@@ -24,6 +35,13 @@ std::vector<uint8_t> Compress(const std::vector<uint8_t>& input) {
                                        static_cast<uint32_t>(out.size()), &length));
   out.resize(length);
   return out;
+}
+
+// `length` bytes repeating a pattern of `period` letters.
+std::vector<uint8_t> Periodic(size_t period, size_t length) {
+  std::vector<uint8_t> input(length);
+  for (size_t i = 0; i < length; ++i) input[i] = static_cast<uint8_t>('a' + (i % period) * 7 % 26);
+  return input;
 }
 
 // Decompresses into exactly `capacity` bytes of heap (so that ASan sees any write past it).
@@ -131,6 +149,26 @@ TEST(Lzrw3aCompress, ShortLastGroupMatchesOtherPackersByteForByte) {
   }
 }
 
+// The tagged search decides from the first bytes it keeps beside the table; it must write the plain
+// search's stream byte for byte, also where matches run past the kept bytes, where several entries
+// tie, and while entries still name the start text.
+TEST(Lzrw3aCompress, TaggedAndPlainSearchesWriteTheSameStream) {
+  if (!LZRW3A_HasTaggedSearch()) GTEST_SKIP() << "the tagged search is not built for this processor";
+  std::vector<std::vector<uint8_t>> inputs;
+  for (SampleKind kind : {SampleKind::kText, SampleKind::kBinary, SampleKind::kImage16, SampleKind::kAllEqual,
+                          SampleKind::kRandom}) {
+    for (size_t length : {size_t{18}, size_t{19}, size_t{40}, size_t{300}, size_t{4000}, size_t{300000}}) {
+      inputs.push_back(MakeSample(kind, length, static_cast<uint32_t>(length)));
+    }
+  }
+  for (size_t period = 1; period <= 40; ++period) inputs.push_back(Periodic(period, 1000));
+  inputs.push_back(Bytes("123456789012345678123456789012345678901234567890"));
+  for (const std::vector<uint8_t>& input : inputs) {
+    SCOPED_TRACE(testing::Message() << "input of " << input.size() << " bytes starting " << int{input[0]});
+    EXPECT_TRUE(CompressWith(LZRW3A_SEARCH_PLAIN, input) == CompressWith(LZRW3A_SEARCH_TAGGED, input));
+  }
+}
+
 TEST(Lzrw3aCompress, IncompressibleAndEmptyInputsAreStored) {
   const std::vector<uint8_t> random = MakeSample(SampleKind::kRandom, 16);
   std::vector<uint8_t> expected = {1, 0, 0, 0};
@@ -232,12 +270,12 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Lzrw3aRoundTrip,
                                          RoundTripCase{SampleKind::kRandom, "random"}),
                          [](const testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
 
-// Period lengths near the group sizes make copy items meet group and stream ends at every offset.
+// Period lengths near the group sizes make copy items meet group and stream ends at every offset;
+// the long inputs copy at every distance from 1 to 40 in groups decoded without end checks.
 TEST(Lzrw3aRoundTrip, PeriodicInputsOfEveryPeriod) {
   for (size_t period = 1; period <= 40; ++period) {
-    for (size_t length : {size_t{300}, size_t{333}}) {
-      std::vector<uint8_t> input(length);
-      for (size_t i = 0; i < length; ++i) input[i] = static_cast<uint8_t>('a' + (i % period) * 7 % 26);
+    for (size_t length : {size_t{300}, size_t{333}, size_t{3000}}) {
+      const std::vector<uint8_t> input = Periodic(period, length);
       std::vector<uint8_t> out;
       ASSERT_EQ(LZRW3A_OK, Decompress(Compress(input), static_cast<uint32_t>(length), &out));
       ASSERT_TRUE(out == input) << "period " << period << " length " << length;
