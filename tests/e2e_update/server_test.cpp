@@ -2,9 +2,11 @@
 // files, refusals, ignored messages and refused uploads; and its command line.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -192,6 +194,19 @@ TEST_F(ServerCommandLine, APortInUseEndsWith1WithoutReportingReady) {
   EXPECT_EQ(std::string::npos, out.find("READY!"));
   EXPECT_NE(0u, out.rfind(": ", 0)) << out;
   EXPECT_EQ(std::string::npos, out.find("\n: ")) << out;
+}
+
+// Written to a file, standard output is fully buffered unless the server asks for lines: its lines
+// would then appear only when it ends.
+TEST_F(ServerCommandLine, StandardOutputLinesArriveWhileTheServerRuns) {
+  Server server(ServerConfig(0), Path("server.out"));
+  bool ready = false;
+  for (int step = 0; step < 250 && !ready; ++step) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ready = Read("server.out").find("READY!\n") != std::string::npos;
+  }
+  EXPECT_TRUE(ready) << Read("server.out");
+  EXPECT_EQ(0, server.Stop());
 }
 
 }  // namespace

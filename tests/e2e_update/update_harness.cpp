@@ -33,14 +33,14 @@ bool Alive(const std::string& pid) { return std::system(("kill -0 " + pid + " 2>
 
 }  // namespace
 
-Server::Server(const fs::path& config) : folder_(config.parent_path()) {
+Server::Server(const fs::path& config, const fs::path& out) : folder_(config.parent_path()) {
   // The subshell records the server's pid (its time-out wrapper, which passes SIGTERM on) and, once
   // it ends, its exit status.
   const std::string err = Quote((folder_ / "server.err").string());
   const std::string pidFile = (folder_ / "server.pid").string();
   const std::string command = "(timeout -s TERM " + std::to_string(kServerLifetimeSeconds) + " " +
                               Quote(PARCELO_SERVER) + " --config " + Quote(config.string()) + " --port 0 2>" + err +
-                              " >/dev/null & echo $! >" + Quote(pidFile) + "; wait $!; echo $? >" +
+                              " >" + Quote(out.string()) + " & echo $! >" + Quote(pidFile) + "; wait $!; echo $? >" +
                               Quote((folder_ / "server.rc").string()) + ") >/dev/null 2>&1 &";
   EXPECT_EQ(0, std::system(command.c_str()));
   for (int i = 0; i < kWaitSteps && port_ == 0; ++i) {

@@ -28,8 +28,8 @@ inline constexpr const char* kNo = "click 413 316\n";
 class Server {
  public:
   // Starts the server on `config` (its packets in the configuration's folder) and waits until it
-  // listens; the test fails when it does not.
-  explicit Server(const std::filesystem::path& config);
+  // listens; the test fails when it does not. Its standard output goes to `out`.
+  explicit Server(const std::filesystem::path& config, const std::filesystem::path& out = "/dev/null");
   // Stops the server if it still runs.
   ~Server();
   Server(const Server&) = delete;
