@@ -9,7 +9,7 @@ packages=(build-essential cmake ninja-build ccache pkg-config
           libsqlite3-dev libsodium-dev nlohmann-json3-dev libstb-dev
           fonts-dejavu-core python3-pil)
 if [ "$role" = test ]; then
-  packages+=(googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev)
+  packages+=(googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb x11-utils)
 fi
 
 missing=()

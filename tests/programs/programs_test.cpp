@@ -278,6 +278,32 @@ TEST_F(ProgramTest, TheHeadlessScreenshotOfTheStartPictureEqualsThePicture) {
       << "the screenshot differs from the start picture";
 }
 
+// On an X server without a window manager nobody resizes the window: the full-screen window must
+// be made as large as the screen by the program itself, or most of the picture is cut off.
+TEST_F(ProgramTest, OnAnXServerWithoutWindowManagerTheFullScreenWindowCoversTheScreen) {
+  if (std::system("command -v Xvfb >/dev/null && command -v xwininfo >/dev/null") != 0) {
+    GTEST_SKIP() << "Xvfb and xwininfo are not installed";
+  }
+  Install(scratch.path());
+  // Xvfb picks a free display and names it on descriptor 3; the window's size is read from the
+  // root window's children until it is the screen's, for 10 s at most.
+  const std::string script =
+      "Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display.txt 2>/dev/null & server=$!\n"
+      "for i in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done\n"
+      "export DISPLAY=:$(cat display.txt)\n"
+      "timeout 30 " + Quote(PARCELO_CLIENT) + " 2>/dev/null & client=$!\n"
+      "for i in $(seq 100); do\n"
+      "  size=$(xwininfo -root -children 2>/dev/null | sed -n 's/.*\"Parcelo Client\".* \\([0-9]*x[0-9]*\\)+.*/\\1/p')\n"
+      "  [ \"$size\" = 1024x768 ] && break; sleep 0.1\n"
+      "done\n"
+      "echo \"window $size\" >&2\n"
+      "kill $client $server; wait\n";
+  std::ofstream(scratch / "x11.sh") << script;
+  const ProcessResult run = RunProcess("sh x11.sh", scratch.path(), {{"ENGINE_AUDIO", "null"}}, 60);
+  ASSERT_FALSE(run.lines.empty());
+  EXPECT_EQ("window 1024x768", run.lines.back());
+}
+
 TEST_F(ProgramTest, OnA555DisplayThePictureIsConvertedOnce) {
   Install(scratch.path());
   ProcessResult run = Run(PARCELO_CLIENT, "frames 2\nshot start.png\nclose\n", {{"ENGINE_PIXEL", "555"}});
