@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/base/src/mem.h"
 #include "engine/common/src/base/log.h"
 #include "engine/common/src/misc/crc.h"
 #include "engine/common/src/net/netsock.h"
+#include "engine/net/src/netpayload.h"
 
 namespace {
 constexpr int32_t kMinimumChunk = 28;
@@ -92,7 +92,7 @@ NET_ENVELOPE* NET_ReceiveEnvelopeFrom(NET_BYTESOURCE* source, int32_t chunk, uin
     envelope->status = NET_RECV_CLOSED;
     return envelope;
   }
-  envelope->payload = static_cast<uint8_t*>(BL_GETMEM(length));
+  envelope->payload = NET_GetPayload(length);
   if (!envelope->payload) {
     envelope->status = NET_RECV_NOMEMORY;
     return envelope;
