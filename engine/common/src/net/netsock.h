@@ -50,7 +50,7 @@ NET_CONNECTION* NET_Accept(NET_CONNECTION* listener, int32_t timeoutMs, LOG* log
 int16_t NET_SendAll(PLAT_Socket socket, const void* buffer, int32_t length, int32_t chunk, LOG* log);
 // What NET_SendHeld may keep back in the socket to leave with later bytes (fewer, fuller segments).
 enum NET_HOLD {
-  NET_HOLD_ALL,        // the whole block: the caller sends more at once, and the run ends with a push
+  NET_HOLD_ALL,          // the whole block: the caller sends more at once, and the run ends with a push
   NET_HOLD_ALL_BUT_END,  // all but the last piece, which pushes out everything held
 };
 // Sends like NET_SendAll (the same pieces, the same results), but lets the pieces `hold` names wait
