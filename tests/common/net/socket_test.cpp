@@ -147,11 +147,13 @@ TEST_F(SocketLayer, HeldPiecesWaitForThePushThenTheBlocksArriveIntact) {
   for (size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<uint8_t>(i * 11 + i / 256);
   ASSERT_EQ(NET_SendHeld(link.client->socket, sent.data(), 100, kChunk, NET_HOLD_ALL, capture_.log()), 0);
   EXPECT_EQ(PLAT_SocketWait(link.server->socket, PLAT_WAIT_READ, 50), 0) << "held bytes left early";
-  ASSERT_EQ(NET_SendHeld(link.client->socket, sent.data() + 100, 10000, kChunk, NET_HOLD_ALL_BUT_END, capture_.log()), 0);
+  ASSERT_EQ(
+      NET_SendHeld(link.client->socket, sent.data() + 100, 10000, kChunk, NET_HOLD_ALL_BUT_END, capture_.log()), 0);
   ASSERT_EQ(PLAT_SocketWait(link.server->socket, PLAT_WAIT_READ, 100), 1) << "the last piece did not push";
   EXPECT_EQ(NET_ReceiveAll(link.server->socket, received.data(), 10100, kChunk, capture_.log()), 10100);
   // A block ending with a pushing piece smaller than the chunk, then one of exactly whole chunks.
-  ASSERT_EQ(NET_SendHeld(link.client->socket, sent.data() + 10100, 7000, kChunk, NET_HOLD_ALL_BUT_END, capture_.log()), 0);
+  ASSERT_EQ(
+      NET_SendHeld(link.client->socket, sent.data() + 10100, 7000, kChunk, NET_HOLD_ALL_BUT_END, capture_.log()), 0);
   ASSERT_EQ(NET_SendHeld(link.client->socket, sent.data() + 17100, 3 * kChunk, kChunk, NET_HOLD_ALL_BUT_END,
                          capture_.log()), 0);
   const int32_t rest = 7000 + 3 * kChunk;
