@@ -73,16 +73,16 @@ TEST_F(Payloads, SmallBlocksAndBlocksBeyondTheLimitsAreFreed) {
     uint32_t blocks;
   } cases[] = {{NET_PAYLOAD_KEPT_MIN, NET_PAYLOAD_KEPT_BLOCKS + 3}, {1u << 20, 3}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.size);
+    // No SCOPED_TRACE here: the test framework would allocate blocks of its own for it.
     uint8_t* held[NET_PAYLOAD_KEPT_BLOCKS + 3];  // not on the heap: the block count is measured
     const uint32_t before = BlocksHeld();
     for (uint32_t i = 0; i < c.blocks; ++i) held[i] = NET_GetPayload(c.size);
     for (uint32_t i = 0; i < c.blocks; ++i) NET_ReleasePayload(held[i], c.size);
     const uint32_t kept = NET_KeptPayloadBytes();
-    EXPECT_LE(kept, NET_PAYLOAD_KEPT_BYTES);
-    EXPECT_LE(kept / c.size, NET_PAYLOAD_KEPT_BLOCKS);
-    EXPECT_GT(kept, 0u);
-    EXPECT_EQ(BlocksHeld(), before + kept / c.size) << "a block neither kept nor freed";
+    EXPECT_LE(kept, NET_PAYLOAD_KEPT_BYTES) << c.size;
+    EXPECT_LE(kept / c.size, NET_PAYLOAD_KEPT_BLOCKS) << c.size;
+    EXPECT_GT(kept, 0u) << c.size;
+    EXPECT_EQ(BlocksHeld(), before + kept / c.size) << c.size << ": a block neither kept nor freed";
     // Empty the store for the next case.
     uint32_t taken = 0;
     while (NET_KeptPayloadBytes() > 0) held[taken++] = NET_GetPayload(c.size);
