@@ -80,8 +80,13 @@ PLAT_Socket PLAT_SocketAccept(PLAT_Socket socket, PLAT_SockAddrIn* peer);
 // Waits up to `timeoutMs` until the socket is ready for any of `waitFor` (PLAT_SocketWaitFor bits);
 // 1 when ready (an error or hang-up also counts as ready), 0 on time-out, -1 on failure.
 int PLAT_SocketWait(PLAT_Socket socket, unsigned waitFor, uint32_t timeoutMs);
+// Whether a send's bytes leave at once or may wait in the socket for the next send's.
+enum PLAT_SendFlow : unsigned {
+  PLAT_SEND_NOW = 0,   // pushed out at once (with whatever waits before them)
+  PLAT_SEND_MORE = 1,  // may wait to leave together with the following bytes; a later NOW send pushes them
+};
 // Sends up to `length` bytes once, never raising a broken-pipe signal; bytes sent or -1.
-int32_t PLAT_SocketSend(PLAT_Socket socket, const void* data, int32_t length);
+int32_t PLAT_SocketSend(PLAT_Socket socket, const void* data, int32_t length, PLAT_SendFlow flow = PLAT_SEND_NOW);
 // Receives up to `length` bytes once; bytes received, 0 when the peer has closed, or -1.
 int32_t PLAT_SocketRecv(PLAT_Socket socket, void* buffer, int32_t length);
 // Shuts both directions down, waking a thread blocked in a receive on it; 0 or -1.

@@ -14,12 +14,13 @@
 #include "engine/net/src/netfilename.h"
 #include "engine/net/src/netgrp.h"
 #include "engine/net/src/netmsg.h"
+#include "engine/net/src/netpayload.h"
 #include "engine/net/src/netrecords.h"
 #include "engine/net/src/netusr.h"
 
 namespace {
 uint8_t* Copy(const void* data, uint32_t length) {
-  auto* copy = static_cast<uint8_t*>(BL_GETMEM(length));
+  uint8_t* copy = NET_GetPayload(length);
   if (copy) std::memcpy(copy, data, length);
   return copy;
 }

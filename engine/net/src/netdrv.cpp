@@ -18,6 +18,7 @@
 #include "engine/net/src/netdrvlog.h"
 #include "engine/net/src/netgrp.h"
 #include "engine/net/src/netmsg.h"
+#include "engine/net/src/netpayload.h"
 #include "engine/net/src/netthreads.h"
 #include "engine/net/src/netusr.h"
 
@@ -58,6 +59,7 @@ void Teardown(NET_DRIVER* driver) {
   if (driver->userLog) LOG_Close(driver->userLog);
   if (driver->mutex) MUTX_Destroy(driver->mutex);
   delete driver;
+  NET_KeepPayloads(false);
 }
 
 NET_DRIVER* FailStart(NET_DRIVER* driver) {
@@ -99,6 +101,7 @@ NET_DRIVER* NETDRV_Start(NETAPI_BASE* api, const NET_DRIVER_CONFIG* config, uint
   if (!api || !config || users < 1) return nullptr;
   NET_DRIVER* driver = BL_NEW NET_DRIVER{};
   if (!driver) return nullptr;
+  NET_KeepPayloads(true);
   driver->mode = mode;
   driver->blockSize = blockSize;
   driver->port = port;

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/base/src/mem.h"
 #include "engine/common/src/base/log.h"
 #include "engine/common/src/misc/crc.h"
 #include "engine/common/src/net/netsock.h"
+#include "engine/net/src/netpayload.h"
 
 namespace {
 constexpr int32_t kMinimumChunk = 28;
@@ -44,10 +44,17 @@ int16_t NET_SendEnvelope(NET_CONNECTION* connection, NET_ENVELOPE* envelope, int
   const uint32_t lead = std::min(envelope->payloadLength, room);
   NET_EncodeHeader(&envelope->header, first);
   std::memcpy(first + NET_HEADER_SIZE, envelope->payload, lead);
-  if (NET_SendAll(connection->socket, first, static_cast<int32_t>(NET_HEADER_SIZE + lead), chunk, log) != 0) return -1;
-  if (lead == envelope->payloadLength) return 0;
-  return NET_SendAll(connection->socket, envelope->payload + lead, static_cast<int32_t>(envelope->payloadLength - lead),
-                     chunk, log);
+  if (lead == envelope->payloadLength) {
+    return NET_SendAll(connection->socket, first, static_cast<int32_t>(NET_HEADER_SIZE + lead), chunk, log);
+  }
+  // A larger one leaves corked: the socket holds the pieces until the last one, so the receiver gets
+  // full segments instead of being woken for every chunk.
+  if (NET_SendHeld(connection->socket, first, static_cast<int32_t>(NET_HEADER_SIZE + lead), chunk, NET_HOLD_ALL, log) !=
+      0) {
+    return -1;
+  }
+  return NET_SendHeld(connection->socket, envelope->payload + lead,
+                      static_cast<int32_t>(envelope->payloadLength - lead), chunk, NET_HOLD_ALL_BUT_END, log);
 }
 
 NET_ENVELOPE* NET_ReceiveEnvelope(NET_CONNECTION* connection, int32_t chunk, uint32_t maxPayload, LOG* log) {
@@ -85,7 +92,7 @@ NET_ENVELOPE* NET_ReceiveEnvelopeFrom(NET_BYTESOURCE* source, int32_t chunk, uin
     envelope->status = NET_RECV_CLOSED;
     return envelope;
   }
-  envelope->payload = static_cast<uint8_t*>(BL_GETMEM(length));
+  envelope->payload = NET_GetPayload(length);
   if (!envelope->payload) {
     envelope->status = NET_RECV_NOMEMORY;
     return envelope;

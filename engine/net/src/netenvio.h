@@ -17,7 +17,8 @@ struct NET_BYTESOURCE {
 // Computes `crc` (unless `crcKept`) and `length` of the envelope and writes its wire form (header,
 // then payload) to `out`, which has room for NET_HEADER_SIZE + payloadLength bytes; returns that size.
 uint32_t NET_EncodeEnvelope(NET_ENVELOPE* envelope, uint8_t* out);
-// Sends header and payload, computing `crc` (unless `crcKept`) and `length` first. -1 for a chunk
+// Sends header and payload, computing `crc` (unless `crcKept`) and `length` first; a payload longer
+// than the first chunk leaves corked (NET_SendHeld), pushed out by its last piece. -1 for a chunk
 // size of 27 or less, an envelope without payload, or a failed send; else 0.
 int16_t NET_SendEnvelope(NET_CONNECTION* connection, NET_ENVELOPE* envelope, int32_t chunk, LOG* log);
 // Reads the next envelope off the connection; see NET_ReceiveEnvelopeFrom.

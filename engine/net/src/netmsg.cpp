@@ -2,6 +2,7 @@
 #include "engine/net/src/netmsg.h"
 
 #include "engine/base/src/mem.h"
+#include "engine/net/src/netpayload.h"
 
 uint32_t NET_GetU32(const uint8_t* at) {
   return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
@@ -36,7 +37,7 @@ NET_ENVELOPE* NET_CreateLocalEnvelope(int32_t type, NET_USER* user, NET_CONNECTI
 
 void NET_FreeEnvelope(NET_ENVELOPE* envelope) {
   if (!envelope) return;
-  if (envelope->payload) BL_DebugFreeMem(envelope->payload);
+  NET_ReleasePayload(envelope->payload, envelope->payloadLength);
   delete envelope;
 }
 

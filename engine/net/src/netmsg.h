@@ -74,7 +74,8 @@ struct NET_ENVELOPE {
 NET_ENVELOPE* NET_CreateEnvelope(uint8_t* payload, uint32_t length);
 // Creates a payload-less local message of `type` for the kernel read queue; null on no memory.
 NET_ENVELOPE* NET_CreateLocalEnvelope(int32_t type, NET_USER* user, NET_CONNECTION* connection);
-// Frees the payload (if any) and the envelope; null is ignored.
+// Gives the payload (if any; a block of at least payloadLength bytes) back through
+// NET_ReleasePayload and frees the envelope; null is ignored.
 void NET_FreeEnvelope(NET_ENVELOPE* envelope);
 // Writes the header as its 28 wire bytes.
 void NET_EncodeHeader(const NET_HEADER* header, uint8_t out[NET_HEADER_SIZE]);

@@ -173,10 +173,11 @@ int PLAT_SocketWait(PLAT_Socket socket, unsigned waitFor, uint32_t timeoutMs) {
   return result > 0 ? 1 : 0;
 }
 
-int32_t PLAT_SocketSend(PLAT_Socket socket, const void* data, int32_t length) {
+int32_t PLAT_SocketSend(PLAT_Socket socket, const void* data, int32_t length, PLAT_SendFlow flow) {
+  const int flags = MSG_NOSIGNAL | (flow == PLAT_SEND_MORE ? MSG_MORE : 0);
   ssize_t sent;
   do {
-    sent = send(socket, data, static_cast<size_t>(length), MSG_NOSIGNAL);
+    sent = send(socket, data, static_cast<size_t>(length), flags);
   } while (sent < 0 && errno == EINTR);
   return sent < 0 ? Fail() : static_cast<int32_t>(sent);
 }

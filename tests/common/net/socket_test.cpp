@@ -138,6 +138,48 @@ TEST_F(SocketLayer, BlocksTravelIntactInChunks) {
   EXPECT_EQ(link.server->peer.address[0], 127);
 }
 
+TEST_F(SocketLayer, HeldPiecesWaitForThePushThenTheBlocksArriveIntact) {
+  // Held bytes leave only with a later push (the system's own flush of corked bytes takes at least
+  // 200 ms, far beyond the waits here); a block whose last piece pushes leaves whole at once.
+  Loopback link(capture_.log());
+  ASSERT_NE(link.server, nullptr);
+  std::vector<uint8_t> sent(30000), received(30000);
+  for (size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<uint8_t>(i * 11 + i / 256);
+  ASSERT_EQ(NET_SendHeld(link.client->socket, sent.data(), 100, kChunk, NET_HOLD_ALL, capture_.log()), 0);
+  EXPECT_EQ(PLAT_SocketWait(link.server->socket, PLAT_WAIT_READ, 50), 0) << "held bytes left early";
+  ASSERT_EQ(
+      NET_SendHeld(link.client->socket, sent.data() + 100, 10000, kChunk, NET_HOLD_ALL_BUT_END, capture_.log()), 0);
+  ASSERT_EQ(PLAT_SocketWait(link.server->socket, PLAT_WAIT_READ, 100), 1) << "the last piece did not push";
+  EXPECT_EQ(NET_ReceiveAll(link.server->socket, received.data(), 10100, kChunk, capture_.log()), 10100);
+  // A block ending with a pushing piece smaller than the chunk, then one of exactly whole chunks.
+  ASSERT_EQ(
+      NET_SendHeld(link.client->socket, sent.data() + 10100, 7000, kChunk, NET_HOLD_ALL_BUT_END, capture_.log()), 0);
+  ASSERT_EQ(NET_SendHeld(link.client->socket, sent.data() + 17100, 3 * kChunk, kChunk, NET_HOLD_ALL_BUT_END,
+                         capture_.log()), 0);
+  const int32_t rest = 7000 + 3 * kChunk;
+  ASSERT_EQ(PLAT_SocketWait(link.server->socket, PLAT_WAIT_READ, 100), 1);
+  EXPECT_EQ(NET_ReceiveAll(link.server->socket, received.data() + 10100, rest, kChunk, capture_.log()), rest);
+  received.resize(10100 + rest);
+  sent.resize(received.size());
+  EXPECT_EQ(received, sent);
+}
+
+TEST_F(SocketLayer, HeldSendsFailLikeTheOrdinaryOne) {
+  Loopback link(capture_.log());
+  ASSERT_NE(link.server, nullptr);
+  char data[8] = "x";
+  for (NET_HOLD hold : {NET_HOLD_ALL, NET_HOLD_ALL_BUT_END}) {
+    EXPECT_EQ(NET_SendHeld(link.client->socket, data, sizeof data, 0, hold, capture_.log()), -1) << hold;
+  }
+  NET_Shutdown(link.client);
+  for (NET_HOLD hold : {NET_HOLD_ALL, NET_HOLD_ALL_BUT_END}) {
+    LogCapture::Lines().clear();
+    EXPECT_EQ(NET_SendHeld(link.client->socket, data, sizeof data, kChunk, hold, capture_.log()), -1) << hold;
+    EXPECT_EQ(PLAT_SocketLastError(), 10058);
+    EXPECT_TRUE(Logged("The socket has been shut down."));
+  }
+}
+
 TEST_F(SocketLayer, PeerClosingHalfWayThroughABlockGivesZero) {
   Loopback link(capture_.log());
   ASSERT_NE(link.server, nullptr);

@@ -98,6 +98,40 @@ TEST(EnvelopeWire, SentBytesEqualTheEncodedFormAroundTheChunkSize) {
   NET_Cleanup(service);
 }
 
+TEST(EnvelopeWire, ALargeEnvelopeLeavesWholeWhenItsSendReturns) {
+  // Its pieces are held in the socket until the last one; nothing may stay held after the send
+  // (the system would flush held bytes only after 200 ms or more, beyond each wait here).
+  NET_SERVICE* service = NET_Init(0, nullptr);
+  NET_CONNECTION* listener = NET_Listen(0, nullptr, NET_LOOPBACK);
+  ASSERT_NE(listener, nullptr);
+  NET_CONNECTION* client = NET_Connect(NET_LocalPort(listener), 127, 0, 0, 1, 2000, nullptr);
+  NET_CONNECTION* server = NET_Accept(listener, 2000, nullptr);
+  ASSERT_NE(server, nullptr);
+  for (const uint32_t size : {4069u, 20000u, 65536u}) {
+    SCOPED_TRACE(size);
+    auto* payload = static_cast<uint8_t*>(BL_GETMEM(size));
+    std::memset(payload, 0x5A, size);
+    NET_ENVELOPE* envelope = NET_CreateEnvelope(payload, size);
+    envelope->header.type = NET_MSGTYPE_CUSTOMDATA;
+    ASSERT_EQ(NET_SendEnvelope(client, envelope, kChunk, nullptr), 0);
+    NET_FreeEnvelope(envelope);
+    std::vector<uint8_t> wire(NET_HEADER_SIZE + size);
+    size_t got = 0;
+    while (got < wire.size() && PLAT_SocketWait(server->socket, PLAT_WAIT_READ, 100) == 1) {
+      const auto room = static_cast<int32_t>(wire.size() - got);
+      const int32_t piece = NET_ReceiveSome(server->socket, wire.data() + got, room, nullptr);
+      if (piece <= 0) break;
+      got += static_cast<size_t>(piece);
+    }
+    EXPECT_EQ(got, wire.size()) << "part of the envelope stayed held";
+    EXPECT_EQ(NET_GetU32(wire.data() + 20), size);
+  }
+  NET_Close(client);
+  NET_Close(server);
+  NET_Close(listener);
+  NET_Cleanup(service);
+}
+
 TEST(EnvelopeWire, SendRefusesSmallChunksAndEmptyPayloads) {
   NET_CONNECTION unused{};
   NET_ENVELOPE* empty = NET_CreateEnvelope(nullptr, 0);

@@ -58,6 +58,30 @@ NET_CONNECTION* NewStreamConnection(LOG* log) {
 }
 
 int32_t Smaller(int32_t a, int32_t b) { return a < b ? a : b; }
+
+// How the pieces of one block leave.
+enum NET_PIECES { NET_PIECES_EACH_AT_ONCE, NET_PIECES_LAST_PUSHES, NET_PIECES_ALL_HELD };
+
+// Sends `length` bytes in pieces of at most `chunk` bytes, holding back the pieces `pieces` asks for
+// so that they leave together with later ones; as NET_SendAll.
+int16_t SendPieces(PLAT_Socket socket, const void* buffer, int32_t length, int32_t chunk, NET_PIECES pieces, LOG* log) {
+  if (chunk <= 0) return -1;
+  const auto* bytes = static_cast<const uint8_t*>(buffer);
+  int32_t done = 0;
+  while (done < length) {
+    const int32_t piece = Smaller(chunk, length - done);
+    const bool last = piece == length - done;
+    const bool held = pieces == NET_PIECES_ALL_HELD || (pieces == NET_PIECES_LAST_PUSHES && !last);
+    const int32_t sent = PLAT_SocketSend(socket, bytes + done, piece, held ? PLAT_SEND_MORE : PLAT_SEND_NOW);
+    if (sent < 0) {
+      ReportSocketError(log);
+      return -1;
+    }
+    if (sent == 0) return -1;
+    done += sent;
+  }
+  return 0;
+}
 }  // namespace
 
 NET_SERVICE* NET_Init(uint16_t port, LOG* log) {
@@ -144,19 +168,12 @@ NET_CONNECTION* NET_Accept(NET_CONNECTION* listener, int32_t timeoutMs, LOG* log
 }
 
 int16_t NET_SendAll(PLAT_Socket socket, const void* buffer, int32_t length, int32_t chunk, LOG* log) {
-  if (chunk <= 0) return -1;
-  const auto* bytes = static_cast<const uint8_t*>(buffer);
-  int32_t done = 0;
-  while (done < length) {
-    const int32_t sent = PLAT_SocketSend(socket, bytes + done, Smaller(chunk, length - done));
-    if (sent < 0) {
-      ReportSocketError(log);
-      return -1;
-    }
-    if (sent == 0) return -1;
-    done += sent;
-  }
-  return 0;
+  return SendPieces(socket, buffer, length, chunk, NET_PIECES_EACH_AT_ONCE, log);
+}
+
+int16_t NET_SendHeld(PLAT_Socket socket, const void* buffer, int32_t length, int32_t chunk, NET_HOLD hold, LOG* log) {
+  return SendPieces(socket, buffer, length, chunk, hold == NET_HOLD_ALL ? NET_PIECES_ALL_HELD : NET_PIECES_LAST_PUSHES,
+                    log);
 }
 
 int32_t NET_ReceiveAll(PLAT_Socket socket, void* buffer, int32_t length, int32_t chunk, LOG* log) {

@@ -48,6 +48,14 @@ NET_CONNECTION* NET_Accept(NET_CONNECTION* listener, int32_t timeoutMs, LOG* log
 // Sends `length` bytes in pieces of at most `chunk` bytes; 0, or -1 on a socket error (reported)
 // or a send that moved nothing (also for a chunk size below 1).
 int16_t NET_SendAll(PLAT_Socket socket, const void* buffer, int32_t length, int32_t chunk, LOG* log);
+// What NET_SendHeld may keep back in the socket to leave with later bytes (fewer, fuller segments).
+enum NET_HOLD {
+  NET_HOLD_ALL,          // the whole block: the caller sends more at once, and the run ends with a push
+  NET_HOLD_ALL_BUT_END,  // all but the last piece, which pushes out everything held
+};
+// Sends like NET_SendAll (the same pieces, the same results), but lets the pieces `hold` names wait
+// in the socket for the ones after them.
+int16_t NET_SendHeld(PLAT_Socket socket, const void* buffer, int32_t length, int32_t chunk, NET_HOLD hold, LOG* log);
 // Receives exactly `length` bytes in pieces of at most `chunk` bytes: returns `length`, 0 as soon
 // as the peer closes (even after part of the block), or -1 on a socket error (reported) or a
 // chunk size below 1.
