@@ -27,14 +27,30 @@ NET_ENVELOPE* ReadOne(MemoryStream& stream, uint32_t maxPayload = NET_DEFAULT_MA
   return NET_ReceiveEnvelopeFrom(&source, kChunk, maxPayload, log);
 }
 
-TEST(EnvelopeWire, SentHeaderIsLittleEndianWithPayloadCrc) {
-  NET_SERVICE* service = NET_Init(0, nullptr);
-  NET_CONNECTION* listener = NET_Listen(0, nullptr, NET_LOOPBACK);
-  ASSERT_NE(listener, nullptr);
-  NET_CONNECTION* client = NET_Connect(NET_LocalPort(listener), 127, 0, 0, 1, 2000, nullptr);
-  NET_CONNECTION* server = NET_Accept(listener, 2000, nullptr);
-  ASSERT_NE(server, nullptr);
+// A connected pair of sockets on the loopback address: `client` sends, `server` receives.
+class EnvelopeOverLoopback : public testing::Test {
+ protected:
+  void SetUp() override {
+    service = NET_Init(0, nullptr);
+    listener = NET_Listen(0, nullptr, NET_LOOPBACK);
+    ASSERT_NE(listener, nullptr);
+    client = NET_Connect(NET_LocalPort(listener), 127, 0, 0, 1, 2000, nullptr);
+    server = NET_Accept(listener, 2000, nullptr);
+    ASSERT_NE(server, nullptr);
+  }
+  void TearDown() override {
+    NET_Close(client);
+    NET_Close(server);
+    NET_Close(listener);
+    NET_Cleanup(service);
+  }
+  NET_SERVICE* service = nullptr;
+  NET_CONNECTION* listener = nullptr;
+  NET_CONNECTION* client = nullptr;
+  NET_CONNECTION* server = nullptr;
+};
 
+TEST_F(EnvelopeOverLoopback, SentHeaderIsLittleEndianWithPayloadCrc) {
   auto* payload = static_cast<uint8_t*>(BL_GETMEM(3));
   std::memcpy(payload, "abc", 3);
   NET_ENVELOPE* envelope = NET_CreateEnvelope(payload, 3);
@@ -50,21 +66,11 @@ TEST(EnvelopeWire, SentHeaderIsLittleEndianWithPayloadCrc) {
                                       0,    0,    0,    0,    0, 0, 3, 0, 0, 0, 0xD0, 0x98, 0x65, 0xCA};
   EXPECT_EQ(std::vector<uint8_t>(wire, wire + 28), std::vector<uint8_t>(expectedHeader, expectedHeader + 28));
   EXPECT_EQ(std::string(reinterpret_cast<char*>(wire) + 28, 3), "abc");
-  NET_Close(client);
-  NET_Close(server);
-  NET_Close(listener);
-  NET_Cleanup(service);
 }
 
-TEST(EnvelopeWire, SentBytesEqualTheEncodedFormAroundTheChunkSize) {
+TEST_F(EnvelopeOverLoopback, SentBytesEqualTheEncodedFormAroundTheChunkSize) {
   // The first send carries the header with the start of the payload; whatever the split, the
   // stream must hold exactly header and payload, envelope after envelope.
-  NET_SERVICE* service = NET_Init(0, nullptr);
-  NET_CONNECTION* listener = NET_Listen(0, nullptr, NET_LOOPBACK);
-  ASSERT_NE(listener, nullptr);
-  NET_CONNECTION* client = NET_Connect(NET_LocalPort(listener), 127, 0, 0, 1, 2000, nullptr);
-  NET_CONNECTION* server = NET_Accept(listener, 2000, nullptr);
-  ASSERT_NE(server, nullptr);
   const struct {
     uint32_t size;
     int32_t chunk;
@@ -92,21 +98,11 @@ TEST(EnvelopeWire, SentBytesEqualTheEncodedFormAroundTheChunkSize) {
     EXPECT_TRUE(wire == expected);
     EXPECT_EQ(NET_GetU32(wire.data() + 24), CRC32_Block(wire.data() + NET_HEADER_SIZE, c.size));
   }
-  NET_Close(client);
-  NET_Close(server);
-  NET_Close(listener);
-  NET_Cleanup(service);
 }
 
-TEST(EnvelopeWire, ALargeEnvelopeLeavesWholeWhenItsSendReturns) {
+TEST_F(EnvelopeOverLoopback, ALargeEnvelopeLeavesWholeWhenItsSendReturns) {
   // Its pieces are held in the socket until the last one; nothing may stay held after the send
   // (the system would flush held bytes only after 200 ms or more, beyond each wait here).
-  NET_SERVICE* service = NET_Init(0, nullptr);
-  NET_CONNECTION* listener = NET_Listen(0, nullptr, NET_LOOPBACK);
-  ASSERT_NE(listener, nullptr);
-  NET_CONNECTION* client = NET_Connect(NET_LocalPort(listener), 127, 0, 0, 1, 2000, nullptr);
-  NET_CONNECTION* server = NET_Accept(listener, 2000, nullptr);
-  ASSERT_NE(server, nullptr);
   for (const uint32_t size : {4069u, 20000u, 65536u}) {
     SCOPED_TRACE(size);
     auto* payload = static_cast<uint8_t*>(BL_GETMEM(size));
@@ -126,10 +122,6 @@ TEST(EnvelopeWire, ALargeEnvelopeLeavesWholeWhenItsSendReturns) {
     EXPECT_EQ(got, wire.size()) << "part of the envelope stayed held";
     EXPECT_EQ(NET_GetU32(wire.data() + 20), size);
   }
-  NET_Close(client);
-  NET_Close(server);
-  NET_Close(listener);
-  NET_Cleanup(service);
 }
 
 TEST(EnvelopeWire, SendRefusesSmallChunksAndEmptyPayloads) {
