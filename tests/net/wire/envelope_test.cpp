@@ -14,6 +14,7 @@
 #include "engine/net/src/netframe.h"
 #include "engine/net/src/netmsg.h"
 #include "tests/common/log/log_capture.h"
+#include "tests/net/loopback_pair.h"
 #include "tests/net/memory_stream.h"
 
 namespace {
@@ -27,28 +28,7 @@ NET_ENVELOPE* ReadOne(MemoryStream& stream, uint32_t maxPayload = NET_DEFAULT_MA
   return NET_ReceiveEnvelopeFrom(&source, kChunk, maxPayload, log);
 }
 
-// A connected pair of sockets on the loopback address: `client` sends, `server` receives.
-class EnvelopeOverLoopback : public testing::Test {
- protected:
-  void SetUp() override {
-    service = NET_Init(0, nullptr);
-    listener = NET_Listen(0, nullptr, NET_LOOPBACK);
-    ASSERT_NE(listener, nullptr);
-    client = NET_Connect(NET_LocalPort(listener), 127, 0, 0, 1, 2000, nullptr);
-    server = NET_Accept(listener, 2000, nullptr);
-    ASSERT_NE(server, nullptr);
-  }
-  void TearDown() override {
-    NET_Close(client);
-    NET_Close(server);
-    NET_Close(listener);
-    NET_Cleanup(service);
-  }
-  NET_SERVICE* service = nullptr;
-  NET_CONNECTION* listener = nullptr;
-  NET_CONNECTION* client = nullptr;
-  NET_CONNECTION* server = nullptr;
-};
+using EnvelopeOverLoopback = LoopbackPairTest;
 
 TEST_F(EnvelopeOverLoopback, SentHeaderIsLittleEndianWithPayloadCrc) {
   auto* payload = static_cast<uint8_t*>(BL_GETMEM(3));
@@ -57,11 +37,11 @@ TEST_F(EnvelopeOverLoopback, SentHeaderIsLittleEndianWithPayloadCrc) {
   envelope->header.type = NET_MSGTYPE_CUSTOMDATA;
   envelope->header.sender = 7;
   envelope->header.receiver = USR_SERVER;
-  ASSERT_EQ(NET_SendEnvelope(client, envelope, kChunk, nullptr), 0);
+  ASSERT_EQ(NET_SendEnvelope(sender_, envelope, kChunk, nullptr), 0);
   NET_FreeEnvelope(envelope);
 
   uint8_t wire[31];
-  ASSERT_EQ(NET_ReceiveAll(server->socket, wire, sizeof wire, kChunk, nullptr), 31);
+  ASSERT_EQ(NET_ReceiveAll(receiver_->socket, wire, sizeof wire, kChunk, nullptr), 31);
   const uint8_t expectedHeader[28] = {0xEF, 0xFB, 0xBA, 0xDA, 7, 0, 0, 0, 0xCC, 0xFF, 0xFF, 0xEF, 2, 0,
                                       0,    0,    0,    0,    0, 0, 3, 0, 0, 0, 0xD0, 0x98, 0x65, 0xCA};
   EXPECT_EQ(std::vector<uint8_t>(wire, wire + 28), std::vector<uint8_t>(expectedHeader, expectedHeader + 28));
@@ -89,9 +69,9 @@ TEST_F(EnvelopeOverLoopback, SentBytesEqualTheEncodedFormAroundTheChunkSize) {
     std::vector<uint8_t> wire(expected.size());
     int32_t received = 0;
     std::thread reader([&] {
-      received = NET_ReceiveAll(server->socket, wire.data(), static_cast<int32_t>(wire.size()), kChunk, nullptr);
+      received = NET_ReceiveAll(receiver_->socket, wire.data(), static_cast<int32_t>(wire.size()), kChunk, nullptr);
     });
-    EXPECT_EQ(NET_SendEnvelope(client, envelope, c.chunk, nullptr), 0);
+    EXPECT_EQ(NET_SendEnvelope(sender_, envelope, c.chunk, nullptr), 0);
     reader.join();
     NET_FreeEnvelope(envelope);
     ASSERT_EQ(received, static_cast<int32_t>(expected.size()));
@@ -109,13 +89,13 @@ TEST_F(EnvelopeOverLoopback, ALargeEnvelopeLeavesWholeWhenItsSendReturns) {
     std::memset(payload, 0x5A, size);
     NET_ENVELOPE* envelope = NET_CreateEnvelope(payload, size);
     envelope->header.type = NET_MSGTYPE_CUSTOMDATA;
-    ASSERT_EQ(NET_SendEnvelope(client, envelope, kChunk, nullptr), 0);
+    ASSERT_EQ(NET_SendEnvelope(sender_, envelope, kChunk, nullptr), 0);
     NET_FreeEnvelope(envelope);
     std::vector<uint8_t> wire(NET_HEADER_SIZE + size);
     size_t got = 0;
-    while (got < wire.size() && PLAT_SocketWait(server->socket, PLAT_WAIT_READ, 100) == 1) {
+    while (got < wire.size() && PLAT_SocketWait(receiver_->socket, PLAT_WAIT_READ, 100) == 1) {
       const auto room = static_cast<int32_t>(wire.size() - got);
-      const int32_t piece = NET_ReceiveSome(server->socket, wire.data() + got, room, nullptr);
+      const int32_t piece = NET_ReceiveSome(receiver_->socket, wire.data() + got, room, nullptr);
       if (piece <= 0) break;
       got += static_cast<size_t>(piece);
     }

@@ -9,31 +9,24 @@
 #include "engine/net/src/netenvio.h"
 #include "engine/net/src/netinbox.h"
 #include "engine/net/src/netmsg.h"
+#include "tests/net/loopback_pair.h"
 #include "tests/net/memory_stream.h"
 
 namespace {
 
 constexpr int32_t kCapacity = 64;  // small, so that envelopes straddle receives
 
-class Inbox : public ::testing::Test {
+class Inbox : public LoopbackPairTest {
  protected:
   void SetUp() override {
-    service_ = NET_Init(0, nullptr);
-    listener_ = NET_Listen(0, nullptr, NET_LOOPBACK);
-    ASSERT_NE(listener_, nullptr);
-    sender_ = NET_Connect(NET_LocalPort(listener_), 127, 0, 0, 1, 2000, nullptr);
-    receiver_ = NET_Accept(listener_, 2000, nullptr);
-    ASSERT_NE(sender_, nullptr);
-    ASSERT_NE(receiver_, nullptr);
+    LoopbackPairTest::SetUp();
+    if (HasFatalFailure()) return;
     inbox_ = NET_InboxCreate(receiver_, kCapacity);
     ASSERT_NE(inbox_, nullptr);
   }
   void TearDown() override {
     NET_InboxFree(inbox_);
-    NET_Close(sender_);
-    NET_Close(receiver_);
-    NET_Close(listener_);
-    NET_Cleanup(service_);
+    LoopbackPairTest::TearDown();
   }
   void Send(const std::vector<uint8_t>& bytes) {
     ASSERT_EQ(NET_SendAll(sender_->socket, bytes.data(), static_cast<int32_t>(bytes.size()), 4096, nullptr), 0);
@@ -48,10 +41,6 @@ class Inbox : public ::testing::Test {
     return result;
   }
 
-  NET_SERVICE* service_ = nullptr;
-  NET_CONNECTION* listener_ = nullptr;
-  NET_CONNECTION* sender_ = nullptr;
-  NET_CONNECTION* receiver_ = nullptr;
   NET_INBOX* inbox_ = nullptr;
 };
 
