@@ -11,6 +11,7 @@
 #include "engine/common/src/net/netsock.h"
 #include "engine/platform/plat_socket.h"
 #include "tests/common/log/log_capture.h"
+#include "tests/net/loopback_pair.h"
 
 namespace {
 
@@ -28,24 +29,6 @@ size_t OpenDescriptors() {
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
   return count;
 }
-
-// A listening socket on a free port, a client connected to it and the accepted end.
-struct Loopback {
-  explicit Loopback(LOG* log) {
-    listener = NET_Listen(0, log, NET_LOOPBACK);
-    if (!listener) return;
-    client = NET_Connect(NET_LocalPort(listener), 127, 0, 0, 1, 2000, log);
-    server = NET_Accept(listener, 2000, log);
-  }
-  ~Loopback() {
-    NET_Close(client);
-    NET_Close(server);
-    NET_Close(listener);
-  }
-  NET_CONNECTION* listener = nullptr;
-  NET_CONNECTION* client = nullptr;
-  NET_CONNECTION* server = nullptr;
-};
 
 class SocketLayer : public ::testing::Test {
  protected:
@@ -128,7 +111,7 @@ TEST_F(SocketLayer, AcceptWithoutCallerTimesOutWithNothing) {
 }
 
 TEST_F(SocketLayer, BlocksTravelIntactInChunks) {
-  Loopback link(capture_.log());
+  LoopbackPair link(capture_.log());
   ASSERT_NE(link.server, nullptr);
   std::vector<uint8_t> sent(10000), received(10000);
   for (size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<uint8_t>(i * 7);
@@ -141,7 +124,7 @@ TEST_F(SocketLayer, BlocksTravelIntactInChunks) {
 TEST_F(SocketLayer, HeldPiecesWaitForThePushThenTheBlocksArriveIntact) {
   // Held bytes leave only with a later push (the system's own flush of corked bytes takes at least
   // 200 ms, far beyond the waits here); a block whose last piece pushes leaves whole at once.
-  Loopback link(capture_.log());
+  LoopbackPair link(capture_.log());
   ASSERT_NE(link.server, nullptr);
   std::vector<uint8_t> sent(30000), received(30000);
   for (size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<uint8_t>(i * 11 + i / 256);
@@ -165,7 +148,7 @@ TEST_F(SocketLayer, HeldPiecesWaitForThePushThenTheBlocksArriveIntact) {
 }
 
 TEST_F(SocketLayer, HeldSendsFailLikeTheOrdinaryOne) {
-  Loopback link(capture_.log());
+  LoopbackPair link(capture_.log());
   ASSERT_NE(link.server, nullptr);
   char data[8] = "x";
   for (NET_HOLD hold : {NET_HOLD_ALL, NET_HOLD_ALL_BUT_END}) {
@@ -181,7 +164,7 @@ TEST_F(SocketLayer, HeldSendsFailLikeTheOrdinaryOne) {
 }
 
 TEST_F(SocketLayer, PeerClosingHalfWayThroughABlockGivesZero) {
-  Loopback link(capture_.log());
+  LoopbackPair link(capture_.log());
   ASSERT_NE(link.server, nullptr);
   const char half[50] = "part of a block";
   ASSERT_EQ(NET_SendAll(link.client->socket, half, sizeof half, kChunk, capture_.log()), 0);
@@ -192,7 +175,7 @@ TEST_F(SocketLayer, PeerClosingHalfWayThroughABlockGivesZero) {
 }
 
 TEST_F(SocketLayer, SendingOnAShutDownSocketFailsWithItsText) {
-  Loopback link(capture_.log());
+  LoopbackPair link(capture_.log());
   ASSERT_NE(link.server, nullptr);
   NET_Shutdown(link.client);
   const char data[8] = "x";
@@ -202,7 +185,7 @@ TEST_F(SocketLayer, SendingOnAShutDownSocketFailsWithItsText) {
 }
 
 TEST_F(SocketLayer, ChunkSizeBelowOneIsRefused) {
-  Loopback link(capture_.log());
+  LoopbackPair link(capture_.log());
   ASSERT_NE(link.server, nullptr);
   char data[4] = {};
   EXPECT_EQ(NET_SendAll(link.client->socket, data, 4, 0, capture_.log()), -1);
