@@ -28,6 +28,17 @@ function(engine_library target)
   endif()
 endfunction()
 
+# Builds test code without optimisation (the code under test keeps the build type's flags) and with
+# the precompiled GoogleTest header of engine_test_pch, which every test program shares.
+function(engine_test_code_setup target)
+  engine_target_setup(${target})
+  target_compile_options(${target} PRIVATE -O0)
+  target_link_libraries(${target} PRIVATE GTest::gtest)
+  if(TARGET engine_test_pch)
+    target_precompile_headers(${target} REUSE_FROM engine_test_pch)
+  endif()
+endfunction()
+
 # Declares one GoogleTest program from every .cpp in the caller's folder and registers its tests.
 # By default the program runs like the engine's programs: operator new and delete go through the
 # memory manager, started in tracking mode by the test main. NO_HOOKS gives a plain program with
@@ -37,7 +48,7 @@ function(engine_test target)
   cmake_parse_arguments(ARG "NO_HOOKS;SERIAL" "" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${target} ${sources})
-  engine_target_setup(${target})
+  engine_test_code_setup(${target})
   if(ARG_NO_HOOKS)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   else()
