@@ -8,7 +8,7 @@
 #include "engine/common/src/os/timing.h"
 #include "engine/platform/plat_memory.h"
 #include "engine/platform/plat_signal.h"
-#include "tools/support/tool_env.h"
+#include "engine/common/src/base/tool_env.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "tools/maptool/layer_convert.h"
 #include "tools/maptool/layer_files.h"
 #include "tools/maptool/tiled_map.h"
-#include "tools/support/tool_env.h"
+#include "engine/common/src/base/tool_env.h"
 #include "zorbelix_client/client/sharedsource/zbx_layerdesc.h"
 
 namespace {
