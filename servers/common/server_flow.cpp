@@ -6,12 +6,17 @@
 #include <cstring>
 
 #include "engine/common/src/os/timing.h"
+#include "engine/platform/plat_memory.h"
 #include "engine/platform/plat_signal.h"
-#include "tools/support/tool_env.h"
+#include "engine/common/src/base/tool_env.h"
 
 namespace {
 
 constexpr uint32_t kIdleSleepMs = 2;
+// Payloads from this size on get pages of their own, given back when the payload is freed: a
+// server must not keep the memory that clients announcing huge payloads made it take. Smaller
+// payloads (the relay's everyday envelopes) stay in the allocator's heap and the payload store.
+constexpr size_t kOwnPagesBytes = 256 * 1024;
 
 int16_t NetLogLine(const char* text) {
   ToolEnv_Error(text);
@@ -25,6 +30,7 @@ SERVER_FLOW::SERVER_FLOW(const NETFLOW_DEFAULTS* defaults, uint16_t port, const 
   std::memcpy(bind_, bind, sizeof bind_);
   logOutputs = LOG_OUT_CALLBACK;
   logCallback = NetLogLine;
+  PLAT_ReturnLargeBlocks(kOwnPagesBytes);
 }
 
 void SERVER_FLOW::GetServerDefaults(NETFLOW_SETTINGS* settings) {

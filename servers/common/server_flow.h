@@ -9,7 +9,8 @@
 class SERVER_FLOW : public NETFLOW {
  public:
   // A loop of the server column of `defaults` without main-thread object, listening on `port`
-  // (0: a free port) at the local address `bind` (4 bytes, a.b.c.d) once started.
+  // (0: a free port) at the local address `bind` (4 bytes, a.b.c.d) once started. Large freed
+  // blocks go back to the system from now on (see PLAT_ReturnLargeBlocks).
   SERVER_FLOW(const NETFLOW_DEFAULTS* defaults, uint16_t port, const uint8_t* bind);
 
   void GetServerDefaults(NETFLOW_SETTINGS* settings) override;

@@ -14,7 +14,7 @@
 #include "servers/parcelo_server/packet_server.h"
 #include "servers/common/server_flow.h"
 #include "servers/parcelo_server/server_options.h"
-#include "tools/support/tool_env.h"
+#include "engine/common/src/base/tool_env.h"
 
 namespace {
 

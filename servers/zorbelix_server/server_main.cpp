@@ -14,7 +14,7 @@
 #include "servers/zorbelix_server/world_core.h"
 #include "servers/zorbelix_server/world_flow.h"
 #include "servers/zorbelix_server/world_options.h"
-#include "tools/support/tool_env.h"
+#include "engine/common/src/base/tool_env.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "tools/support/tool_env.h"
+#include "engine/common/src/base/tool_env.h"
 
 namespace {
 

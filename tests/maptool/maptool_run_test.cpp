@@ -128,6 +128,12 @@ std::string Ground(const std::string& data, const std::string& name = "ground", 
   return "{\"type\":\"tilelayer\",\"name\":\"" + name + "\",\"width\":4,\"height\":2," + more + "\"data\":[" + data + "]}";
 }
 std::string Objects(const std::string& objects) { return "{\"type\":\"objectgroup\",\"name\":\"w\",\"objects\":[" + objects + "]}"; }
+// An object layer with one sign: Tiled's object id, the sign's id and its text (JSON string content).
+std::string Sign(int objectId, int signId, const std::string& text) {
+  return Objects("{\"id\":" + std::to_string(objectId) + ",\"type\":\"sign\",\"x\":1,\"y\":1,\"properties\":["
+                 "{\"name\":\"id\",\"type\":\"int\",\"value\":" + std::to_string(signId) + "},"
+                 "{\"name\":\"text\",\"type\":\"string\",\"value\":\"" + text + "\"}]}");
+}
 
 struct Broken {
   std::string json;
@@ -154,6 +160,25 @@ TEST_F(MapTool, BrokenMapsAreRefusedWithFileAndPosition) {
        "layers[1].objects[0]: needs the property item, a number 0..63"},
       {MapJson(Ground("2,1,1,1,1,1,1,1") + "," + Objects("{\"type\":\"start\",\"name\":\"gate\",\"x\":10,\"y\":10,\"point\":true}")),
        "layers[1].objects[0] \"gate\": start square (0, 0) is blocked"},
+      // sign texts: a character without a Windows-1252 form is named, never turned into "?"
+      {MapJson(Ground("1,1,1,1,1,1,1,1") + "," + Sign(7, 3, "Gy\u0151r \u263a")),
+       "layers[1].objects[0] (id 7): sign 3: the character \"\u0151\" has no Windows-1252 form"},
+      {MapJson(Ground("1,1,1,1,1,1,1,1") + "," + Sign(8, 4, "eins\\nzwei\\ndrei\\nvier \u263a")),
+       "layers[1].objects[0] (id 8): sign 4: the character \"\u263a\" has no Windows-1252 form"},
+      {MapJson(Ground("1,1,1,1,1,1,1,1") + "," + Sign(9, 5, "Tab\\there")),
+       "layers[1].objects[0] (id 9): sign 5: the text holds the control character 0x09"},
+      // numbers beyond a double, anywhere in the file
+      {"{\"orientation\":\"orthogonal\",\"width\":1e999999,\"height\":3}",
+       "line 1, column 37: the number 1e999999 is too large"},
+      {MapJson(Ground("1,1,1,1,1,1,1,1") + "," + Objects("{\"type\":\"start\",\"x\":1,\n\"y\":-2E400}")),
+       "line 2, column 5: the number -2E400 is too large"},
+      // layer offsets the engine cannot show
+      {MapJson(Ground("1,1,1,1,1,1,1,1", "ground", "\"offsetx\":16,\"offsety\":0,")),
+       "layers[0] \"ground\": the layer is shifted by 16, 0 pixels; set its offset to 0, 0"},
+      {MapJson("{\"type\":\"group\",\"name\":\"g\",\"offsety\":-8.5,\"layers\":[" + Ground("1,1,1,1,1,1,1,1") + "]}"),
+       "layers[0] \"g\": the layer is shifted by 0, -8.5 pixels"},
+      {MapJson(Ground("1,1,1,1,1,1,1,1") + ",{\"type\":\"objectgroup\",\"name\":\"w\",\"offsetx\":3,\"objects\":[]}"),
+       "layers[1] \"w\": the layer is shifted by 3, 0 pixels"},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     const std::string file = Write("broken" + std::to_string(i) + ".tmj", cases[i].json);
@@ -170,6 +195,54 @@ TEST_F(MapTool, BrokenMapsAreRefusedWithFileAndPosition) {
   const ToolResult noLayer = Run(MAP_TOOL, {"convert", Write("n.tmj", MapJson(Ground("1,1,1,1,1,1,1,1"))), Path("out")});
   EXPECT_EQ(noLayer.status, 1);
   EXPECT_NE(noLayer.err.find("no layer number"), std::string::npos) << noLayer.err;
+}
+
+// A tile set kept in the editor's XML form cannot be read; the message says how to save it.
+TEST_F(MapTool, AnXmlTileSetIsRefusedWithTheWayToSaveIt) {
+  Write("sheet.tsx", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.8\" name=\"sheet\"/>\n");
+  Write("sheet.json", "\n <tileset name=\"sheet\"/>\n");  // XML whatever the name says
+  for (const char* source : {"sheet.tsx", "sheet.json"}) {
+    std::string json = MapJson(Ground("1,1,1,1,1,1,1,1"));
+    const size_t from = json.find("{\"firstgid\"");
+    json.replace(from, json.find("}]}],") + 3 - from, std::string("{\"firstgid\":1,\"source\":\"") + source + "\"}");
+    const std::string file = Write("xml.tmj", json);
+    const ToolResult result = Run(MAP_TOOL, {"convert", file, Path("out"), "--layer", "2"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("maptool: " + file + ": tilesets[0].source: " + Path(source) +
+                              " is a tile set in XML; save it as a JSON tile set (.tsj)"),
+              std::string::npos)
+        << result.err;
+  }
+}
+
+// Layers and objects hidden in the editor are left out of the layer, each named on stderr; what is
+// in them would be refused if it were converted.
+TEST_F(MapTool, HiddenLayersAndObjectsAreLeftOutAndNamed) {
+  const std::string hiddenFront = Ground("99,99,99,99,99,99,99,99", "front", "\"visible\":false,");
+  const std::string hiddenGroup = "{\"type\":\"group\",\"name\":\"sketch\",\"visible\":false,\"layers\":[" +
+                                  Ground("99,0,0,0,0,0,0,0", "back") + "," +
+                                  Objects("{\"type\":\"spawn\",\"x\":1,\"y\":1,\"properties\":[]}") + "]}";
+  const std::string objects = Objects("{\"type\":\"start\",\"x\":10,\"y\":10,\"point\":true},"
+                                      "{\"id\":4,\"type\":\"start\",\"x\":300,\"y\":10,\"point\":true,\"visible\":false},"
+                                      "{\"type\":\"start\",\"x\":100,\"y\":10,\"point\":true,\"visible\":true}");
+  const std::string file =
+      Write("hidden.tmj", MapJson(Ground("1,1,1,1,1,1,1,1") + "," + hiddenFront + "," + hiddenGroup + "," + objects));
+  const ToolResult result = Run(MAP_TOOL, {"convert", file, Path("out"), "--layer", "2"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "maptool: " + file + ": layers[1] \"front\": hidden in the editor, not converted\n"
+                        "maptool: " + file + ": layers[2] \"sketch\": hidden in the editor, not converted\n"
+                        "maptool: " + file + ": layers[3].objects[1] (id 4): hidden in the editor, not converted\n");
+  const std::string bytes = Read("out/layer/2.map");
+  TILEMAP_FILE map;
+  std::string error;
+  ASSERT_TRUE(TILEMAP_Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &map, &error)) << error;
+  EXPECT_FALSE(map.planes[0].hasCells);
+  EXPECT_TRUE(map.planes[1].hasCells);
+  EXPECT_FALSE(map.planes[2].hasCells);
+  ZBX_LAYERDESC desc;
+  ASSERT_TRUE(ZBX_ReadLayerDesc(Path("out/layer/2.wld").c_str(), &desc, &error)) << error;
+  EXPECT_EQ(desc.starts, (std::vector<ZBX_SQUARE>{{0, 0}, {1, 0}}));
+  EXPECT_TRUE(desc.spawns.empty());
 }
 
 }  // namespace

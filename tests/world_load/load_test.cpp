@@ -162,6 +162,27 @@ TEST(WorldScript, ScriptedBotsHearPublicLinesAndOnlyThePartnerHearsAPrivateOne) 
   EXPECT_NE(carl.find("chat: bert000: Antwort"), std::string::npos) << carl;
   EXPECT_EQ(carl.find("nur f\u00fcr dich"), std::string::npos) << carl;
   EXPECT_NE(anna.find("scripts: 0 failed, 0 unfinished"), std::string::npos) << anna;
+  // Each process counts the lines its own users said and checks that they reached its own users.
+  EXPECT_NE(anna.find("chat lines: 2, delivered 2 of 2 (0 lost)"), std::string::npos) << anna;
+  EXPECT_NE(bert.find("chat lines: 1, delivered 1 of 1 (0 lost)"), std::string::npos) << bert;
+  EXPECT_NE(carl.find("chat lines: 0, delivered 0 of 0 (0 lost)"), std::string::npos) << carl;
+}
+
+// Three users of one process say the same words: every line reaches all three, also when a user
+// quits right after speaking.
+TEST(WorldScript, ScriptedLinesAreCountedAndCheckedForEveryUserOfTheRun) {
+  World world;
+  ChildProcess server(ZORBELIX_SERVER, ServerArgs(world));
+  const uint16_t port = StartServer(&server);
+  ASSERT_NE(port, 0);
+  const std::string file = world.Database() + ".trio";
+  std::ofstream(file + ".script") << "say hallo\nsay hallo\nquit\n";
+  ChildProcess bot("/bin/sh", {"-c", std::string(ZORBELIX_BOT) + " --server 127.0.0.1:" + std::to_string(port) +
+                                         " --users 3 --register --duration 30 --script " + file + ".script > " + file + ".out"});
+  EXPECT_EQ(bot.Wait(seconds(60)), 0);
+  const std::string out = ReadAll(file + ".out");
+  EXPECT_NE(out.find("chat lines: 6, delivered 18 of 18 (0 lost)"), std::string::npos) << out;
+  EXPECT_NE(out.find("scripts: 0 failed, 0 unfinished"), std::string::npos) << out;
 }
 
 TEST(WorldScript, AnExpectationThatIsNotMetFailsTheRun) {
@@ -177,6 +198,7 @@ TEST(WorldScript, AnExpectationThatIsNotMetFailsTheRun) {
   const std::string out = ReadAll(file + ".out");
   EXPECT_NE(out.find("script line 2 failed: no chat line with 'Antwort' arrived"), std::string::npos) << out;
   EXPECT_NE(out.find("scripts: 1 failed"), std::string::npos) << out;
+  EXPECT_NE(out.find("chat lines: 1, delivered 1 of 1 (0 lost)"), std::string::npos) << out;
 }
 
 TEST(WorldScript, BadScriptLinesAreNamedWithTheirLineNumber) {

@@ -13,7 +13,7 @@
 #include "engine/extended/src/fcflib.h"
 #include "tools/bcftool/commands.h"
 #include "tools/support/tool_args.h"
-#include "tools/support/tool_env.h"
+#include "engine/common/src/base/tool_env.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/extended/src/fcf_write.h"
 #include "tools/bcftool/commands.h"
 #include "tools/support/tool_args.h"
-#include "tools/support/tool_env.h"
+#include "engine/common/src/base/tool_env.h"
 #include "tools/support/tool_text.h"
 
 namespace {

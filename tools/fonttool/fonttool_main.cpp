@@ -11,7 +11,7 @@
 #include "tools/fonttool/font_output.h"
 #include "tools/fonttool/font_raster.h"
 #include "tools/support/tool_args.h"
-#include "tools/support/tool_env.h"
+#include "engine/common/src/base/tool_env.h"
 #include "tools/support/tool_main.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "tools/grotool/commands.h"
 #include "tools/grotool/gro_convert.h"
 #include "tools/support/tool_args.h"
-#include "tools/support/tool_env.h"
+#include "engine/common/src/base/tool_env.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engine/common/src/pack/korpack.h"
 #include "tools/support/tool_args.h"
-#include "tools/support/tool_env.h"
+#include "engine/common/src/base/tool_env.h"
 #include "tools/support/tool_main.h"
 
 namespace {

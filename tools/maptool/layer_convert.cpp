@@ -2,10 +2,11 @@
 #include "tools/maptool/layer_convert.h"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <utility>
 
-#include "engine/platform/plat_charset.h"
+#include "tools/support/tool_text.h"
 
 namespace {
 
@@ -213,13 +214,21 @@ class Converter {
       sign.id = static_cast<int16_t>(id);
       sign.x = static_cast<int32_t>(std::lround(object.x));
       sign.y = static_cast<int32_t>(std::lround(object.y));
+      std::string lines, problem;
+      if (!ToolText_ToCp1252(text->text, &lines, &problem)) {
+        return Fail(object.where, "sign " + std::to_string(id) + ": " + problem);
+      }
+      for (char c : lines) {
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\n') {
+          char code[8];
+          std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(c));
+          return Fail(object.where, "sign " + std::to_string(id) + ": the text holds the control character " + code);
+        }
+      }
       size_t from = 0;
       while (true) {
-        const size_t end = text->text.find('\n', from);
-        const std::string utf8 = text->text.substr(from, end == std::string::npos ? std::string::npos : end - from);
-        char line[256];
-        PLAT_Utf8ToCp1252(utf8.c_str(), line, sizeof line);
-        sign.lines.emplace_back(line);
+        const size_t end = lines.find('\n', from);
+        sign.lines.push_back(lines.substr(from, end == std::string::npos ? std::string::npos : end - from));
         if (end == std::string::npos) break;
         from = end + 1;
       }

@@ -12,7 +12,7 @@
 #include "tools/maptool/layer_convert.h"
 #include "tools/maptool/layer_files.h"
 #include "tools/maptool/tiled_map.h"
-#include "tools/support/tool_env.h"
+#include "engine/common/src/base/tool_env.h"
 #include "zorbelix_client/client/sharedsource/zbx_layerdesc.h"
 
 namespace {
@@ -179,6 +179,7 @@ int MapConvert(const std::string& tmj, const std::string& folder, int32_t layer)
   TILED_MAP tiled;
   std::string error;
   if (!TILED_ReadMap(tmj, &tiled, &error)) return ToolEnv_Fail(error);
+  for (const std::string& where : tiled.hidden) ToolEnv_Error((tmj + ": " + where + ": hidden in the editor, not converted").c_str());
   if (layer < 0) layer = LAYER_NumberOf(tiled);
   if (layer < 0) return ToolEnv_Fail(tmj + ": no layer number: give --layer N or the map property layer (0..32767)");
   LAYER_BUILD build;

@@ -25,6 +25,13 @@ bool ColourOf(const std::string& text, uint8_t rgb[3]) {
   return true;
 }
 
+// Moves an opaque colour off the transparent key: the tile manager takes magenta as transparent
+// once the colour is cut to 16 bits (red and blue at 248 and above, green below 4 in the 565
+// layout and below 8 in the 555 layout). Green 8 keeps the colour close in both layouts.
+void AvoidKey(uint8_t rgb[3]) {
+  if (rgb[0] >= 248 && rgb[1] < 8 && rgb[2] >= 248) rgb[1] = 8;
+}
+
 }  // namespace
 
 struct TilePictures::Sheet {
@@ -87,6 +94,7 @@ bool TilePictures::Cut(const TILED_TILE& tile, const std::string& transparentCol
         std::copy(kMagenta, kMagenta + 3, to);
         picture->hasTransparent = true;
       } else {
+        AvoidKey(rgb);
         std::copy(rgb, rgb + 3, to);
       }
     }

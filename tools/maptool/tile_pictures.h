@@ -25,7 +25,8 @@ class TilePictures {
 
   // The picture of `tile`: its rectangle of the tile set picture, placed at the bottom left of a
   // picture of whole cells. Pixels that are transparent in the PNG, pure black (the engine's
-  // transparent colour) or equal to the tile set's transparent colour become magenta. False with
+  // transparent colour) or equal to the tile set's transparent colour become magenta; an opaque
+  // colour that would come out as magenta in 16 bits gets green 8 instead. False with
   // "<picture>: <what>" in *error when the picture cannot be read or the rectangle is outside it.
   bool Cut(const TILED_TILE& tile, const std::string& transparentColour, TILE_PICTURE* picture, std::string* error);
 

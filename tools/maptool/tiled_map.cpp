@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -39,15 +40,66 @@ bool ReadText(const std::string& path, std::string* text) {
   return true;
 }
 
-// Parses JSON text; false with the position of the fault.
+// Where the number `token` first stands in `text` outside a string, or npos.
+size_t NumberPosition(const std::string& text, const std::string& token) {
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (inString) {
+      if (text[i] == '\\') ++i;
+      else if (text[i] == '"') inString = false;
+    } else if (text[i] == '"') {
+      inString = true;
+    } else if (text.compare(i, token.size(), token) == 0 &&
+               (i == 0 || std::string_view("0123456789.+-eE").find(text[i - 1]) == std::string_view::npos)) {
+      return i;
+    }
+  }
+  return std::string::npos;
+}
+
+// Parses JSON text; false with the position of the fault. Every error the JSON library raises
+// becomes a message: a syntax error with its line and column, a number beyond a double with the
+// number and where it stands.
 bool ParseJson(const std::string& text, const std::string& file, Json* json, std::string* error) {
   try {
     *json = Json::parse(text);
   } catch (const Json::parse_error& e) {
     *error = file + ": " + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": not JSON (" + e.what() + ")";
     return false;
+  } catch (const Json::out_of_range& e) {
+    // "number overflow parsing '<number>'"
+    const std::string what = e.what();
+    const size_t open = what.find('\'');
+    const size_t close = what.rfind('\'');
+    if (e.id != 406 || open == std::string::npos || close <= open) {
+      *error = file + ": not JSON (" + what + ")";
+      return false;
+    }
+    const std::string number = what.substr(open + 1, close - open - 1);
+    const size_t at = NumberPosition(text, number);
+    *error = file + ": " + (at == std::string::npos ? std::string() : LineAndColumn(text, at) + ": ") + "the number " +
+             number + " is too large";
+    return false;
+  } catch (const Json::exception& e) {
+    *error = file + ": not JSON (" + e.what() + ")";
+    return false;
   }
   return true;
+}
+
+// True for a tile set file in the editor's XML form: named ".tsx" or starting with "<".
+bool IsXmlTileset(const std::filesystem::path& path, const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  const bool byteOrderMark = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  const size_t start = byteOrderMark ? text.find_first_not_of(" \t\r\n", 3) : first;
+  return path.extension() == ".tsx" || (start != std::string::npos && text[start] == '<');
+}
+
+// `value` as people write it: "16", "-8.5".
+std::string Decimal(double value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
 }
 
 class Reader {
@@ -176,6 +228,10 @@ class Reader {
     const std::filesystem::path path = folder_ / source;
     std::string text;
     if (!ReadText(path.string(), &text)) return Fail(where + ".source", "cannot read " + path.string());
+    if (IsXmlTileset(path, text)) {
+      return Fail(where + ".source", path.string() + " is a tile set in XML; save it as a JSON tile set (.tsj) and "
+                                     "use that in the map, or embed the tile set in the map");
+    }
     Json body;
     if (!ParseJson(text, path.string(), &body, error_)) return false;
     Reader external(path.string(), false, error_);
@@ -255,6 +311,17 @@ class Reader {
       if (!layer.is_object()) return Fail(at, "not an object");
       std::string type, name;
       if (!Text(layer, "type", at, &type, true) || !Text(layer, "name", at, &name)) return false;
+      const std::string named = at + " \"" + name + "\"";
+      if (Hidden(layer)) {
+        map->hidden.push_back(named);
+        continue;
+      }
+      double offsetX = 0, offsetY = 0;
+      if (!Number(layer, "offsetx", at, &offsetX) || !Number(layer, "offsety", at, &offsetY)) return false;
+      if (offsetX != 0 || offsetY != 0) {
+        return Fail(named, "the layer is shifted by " + Decimal(offsetX) + ", " + Decimal(offsetY) +
+                               " pixels; set its offset to 0, 0 (move its tiles instead)");
+      }
       if (type == "group") {
         if (!layer.contains("layers") || !layer["layers"].is_array()) return Fail(at + ".layers", "missing or not an array");
         if (!Layers(layer["layers"], at + ".layers", map)) return false;
@@ -266,6 +333,9 @@ class Reader {
     }
     return true;
   }
+
+  // True for a layer or object the editor hides ("visible": false).
+  static bool Hidden(const Json& entry) { return entry.contains("visible") && entry["visible"].is_boolean() && !entry["visible"].get<bool>(); }
 
   bool TileLayer(const Json& layer, const std::string& at, const std::string& name, TILED_MAP* map) {
     TILED_LAYER out;
@@ -310,6 +380,13 @@ class Reader {
       TILED_OBJECT object;
       object.where = at + ".objects[" + std::to_string(i) + "]";
       if (!o.is_object()) return Fail(object.where, "not an object");
+      int64_t id = -1;
+      if (!Int(o, "id", object.where, 0, INT32_MAX, &id, false)) return false;
+      if (id >= 0) object.where += " (id " + std::to_string(id) + ")";
+      if (Hidden(o)) {
+        map->hidden.push_back(object.where);
+        continue;
+      }
       if (!Text(o, "type", object.where, &object.type) || !Text(o, "name", object.where, &object.name) ||
           !Number(o, "x", object.where, &object.x) || !Number(o, "y", object.where, &object.y) ||
           !Number(o, "width", object.where, &object.width) || !Number(o, "height", object.where, &object.height) ||
@@ -336,7 +413,13 @@ bool TILED_ParseMap(const std::string& json, const std::string& file, bool readE
                     std::string* error) {
   Json root;
   if (!ParseJson(json, file, &root, error)) return false;
-  return Reader(file, readExternal, error).Map(root, map);
+  try {
+    return Reader(file, readExternal, error).Map(root, map);
+  } catch (const Json::exception& e) {
+    // The reader checks each value's kind before taking it; this is the last line of defence.
+    *error = file + ": cannot read the map (" + e.what() + ")";
+    return false;
+  }
 }
 
 bool TILED_ReadMap(const std::string& path, TILED_MAP* map, std::string* error) {

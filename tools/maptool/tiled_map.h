@@ -60,6 +60,7 @@ struct TILED_MAP {
   std::vector<TILED_TILESET> tilesets;
   std::vector<TILED_LAYER> tileLayers;
   std::vector<TILED_OBJECT> objects;
+  std::vector<std::string> hidden;  // positions of the layers and objects hidden in the editor, left out
 };
 
 // Largest map side in cells and largest tile picture side the tool accepts.
@@ -67,10 +68,12 @@ constexpr int32_t TILED_MAX_CELLS = 2048;
 constexpr int32_t TILED_MAX_TILE_SIDE = 1024;
 
 // Reads the map text `json` of the file `file` (picture and external tile set paths are resolved
-// against its folder; with `readExternal` false an external tile set is an error). False with
-// "<file>: <position>: <what>" in *error for text that is not JSON (line and column), a map the tool
-// cannot take (not orthogonal, infinite, tile size not 32 x 32, compressed layer data) or a value
-// of the wrong kind or range (its JSON position, such as layers[1].data[17]).
+// against its folder; with `readExternal` false an external tile set is an error). Layers and
+// objects hidden in the editor are left out and listed in `hidden`. False with
+// "<file>: <position>: <what>" in *error for text that is not JSON (line and column, also for a
+// number beyond a double), a map the tool cannot take (not orthogonal, infinite, tile size not
+// 32 x 32, compressed layer data, a layer shifted by an offset, a tile set in XML) or a value of the
+// wrong kind or range (its JSON position, such as layers[1].data[17]).
 bool TILED_ParseMap(const std::string& json, const std::string& file, bool readExternal, TILED_MAP* map,
                     std::string* error);
 // Reads the map file `path` with TILED_ParseMap.

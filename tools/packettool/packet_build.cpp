@@ -12,7 +12,7 @@
 #include "parcelo_client/filelist/fliste.h"
 #include "tools/packettool/commands.h"
 #include "tools/support/tool_args.h"
-#include "tools/support/tool_env.h"
+#include "engine/common/src/base/tool_env.h"
 
 namespace {
 

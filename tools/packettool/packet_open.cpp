@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tools/support/tool_env.h"
+#include "engine/common/src/base/tool_env.h"
 
 OpenPacket::~OpenPacket() { FLISTE_FreeFlat(flat_); }
 

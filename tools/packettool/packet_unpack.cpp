@@ -11,7 +11,7 @@
 #include "tools/packettool/commands.h"
 #include "tools/packettool/packet_open.h"
 #include "tools/support/tool_args.h"
-#include "tools/support/tool_env.h"
+#include "engine/common/src/base/tool_env.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/common/src/file/dirhelp.h"
 #include "tools/packettool/commands.h"
 #include "tools/support/tool_args.h"
-#include "tools/support/tool_env.h"
+#include "engine/common/src/base/tool_env.h"
 #include "tools/support/tool_main.h"
 
 namespace {

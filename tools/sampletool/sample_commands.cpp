@@ -12,7 +12,7 @@
 #include "engine/extended/src/fcflib.h"
 #include "tools/sampletool/commands.h"
 #include "tools/support/tool_args.h"
-#include "tools/support/tool_env.h"
+#include "engine/common/src/base/tool_env.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "engine/platform/plat_path.h"
 
-#include "tools/support/tool_env.h"
+#include "engine/common/src/base/tool_env.h"
 
 bool ToolArgs_Is(const char* arg, const char* word) { return std::strcmp(arg, word) == 0; }
 

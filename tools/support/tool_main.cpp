@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "tools/support/tool_args.h"
-#include "tools/support/tool_env.h"
+#include "engine/common/src/base/tool_env.h"
 
 namespace {
 // The exit status of a wrong command line.

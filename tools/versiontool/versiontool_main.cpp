@@ -10,7 +10,7 @@
 #include "engine/common/src/file/filehelp.h"
 #include "engine/modules/src/standard/version.h"
 #include "tools/support/tool_args.h"
-#include "tools/support/tool_env.h"
+#include "engine/common/src/base/tool_env.h"
 #include "tools/support/tool_text.h"
 #include "tools/support/tool_main.h"
 

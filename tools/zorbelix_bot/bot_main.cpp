@@ -8,7 +8,7 @@
 #include "engine/common/src/base/log.h"
 #include "engine/common/src/net/netsock.h"
 #include "servers/zorbelix_server/world/world_config.h"
-#include "tools/support/tool_env.h"
+#include "engine/common/src/base/tool_env.h"
 #include "tools/zorbelix_bot/bot_swarm.h"
 
 namespace {

@@ -9,7 +9,8 @@
 //   give FIGURE             give the held item to the figure named FIGURE
 //   expect TEXT [SECONDS]   wait until a received chat line contains TEXT (default 10 s); fails else
 //   expect-figure FIGURE [SECONDS]   wait until FIGURE is on the layer; fails else
-//   quit                    end the connection and the script
+//   quit                    end the connection and the script (once the chat lines due to the user
+//                           have come, for at most 5 s)
 #pragma once
 #include <cstdint>
 #include <string>

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <thread>
 
@@ -23,6 +21,7 @@ constexpr int32_t kPx = 64;
 constexpr int32_t kWalkReach = 6;       // squares a walk goes at most
 constexpr double kStepSeconds = 0.05;   // actions are decided this often
 constexpr double kDrainSeconds = 20;    // longest wait for the last messages after the run
+constexpr double kQuitWaitSeconds = 5;  // longest wait of a quitting user for the lines due to it
 
 int64_t NowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
 
@@ -139,10 +138,39 @@ bool BOT_SWARM::Start(double timeoutSeconds) {
   return counts_.loggedIn == options_.users;
 }
 
-uint32_t BOT_SWARM::Listeners(int16_t layer) const {
-  uint32_t count = 0;
-  for (const auto& user : users_) count += (user->loggedIn && !user->lost && !user->garbage && user->layer == layer) ? 1 : 0;
-  return count;
+std::vector<BOT_USER*> BOT_SWARM::Listeners(int16_t layer) const {
+  std::vector<BOT_USER*> listeners;
+  for (const auto& user : users_) {
+    if (user->loggedIn && !user->lost && !user->garbage && user->layer == layer) listeners.push_back(user.get());
+  }
+  return listeners;
+}
+
+std::vector<BOT_USER*> BOT_SWARM::PrivateListeners(BOT_USER* user, uint32_t partner) {
+  std::vector<BOT_USER*> listeners = {user};
+  for (const auto& other : users_) {
+    if (other->netId == partner && other->loggedIn && !other->lost && !other->garbage) listeners.push_back(other.get());
+  }
+  return listeners;
+}
+
+void BOT_SWARM::CountLine(const std::string& line, const std::vector<BOT_USER*>& listeners) {
+  const int32_t number = nextLine_++;
+  LINE& counted = lines_[number];
+  counted.sentNs = NowNs();
+  counted.expected = static_cast<uint32_t>(listeners.size());
+  for (BOT_USER* listener : listeners) ++listener->linesDue;
+  linesByText_[line].push_back(number);
+  ++counts_.chatLines;
+}
+
+void BOT_SWARM::Drain() {
+  Pump([&] {
+    for (const auto& [number, line] : lines_) {
+      if (line.arrived < line.expected) return false;
+    }
+    return true;
+  }, kDrainSeconds);
 }
 
 bool BOT_SWARM::Chance(double perMinute, double dtSeconds) {
@@ -162,13 +190,7 @@ void BOT_SWARM::Run(double seconds) {
       if (user->loggedIn && !user->lost) Act(user.get(), dt);
     }
   }
-  // Let everything under way arrive.
-  Pump([&] {
-    for (const auto& [number, line] : lines_) {
-      if (line.arrived < line.expected) return false;
-    }
-    return true;
-  }, kDrainSeconds);
+  Drain();
 }
 
 void BOT_SWARM::Act(BOT_USER* user, double dt) {
@@ -180,12 +202,8 @@ void BOT_SWARM::Act(BOT_USER* user, double dt) {
 }
 
 void BOT_SWARM::Chat(BOT_USER* user) {
-  const int32_t number = nextLine_++;
-  LINE& line = lines_[number];
-  line.sentNs = NowNs();
-  line.expected = Listeners(user->layer);  // the speaker sees its own line too
-  SendChat(user, "L" + std::to_string(number), 0);
-  ++counts_.chatLines;
+  // A text of its own for every line; the speaker sees its own line too.
+  CountLine(SendChat(user, "L" + std::to_string(nextLine_), 0), Listeners(user->layer));
 }
 
 void BOT_SWARM::Walk(BOT_USER* user) {
@@ -206,13 +224,14 @@ void BOT_SWARM::SendMove(BOT_USER* user, int32_t x, int32_t y) {
   user->squareY = y;
 }
 
-void BOT_SWARM::SendChat(BOT_USER* user, const std::string& text, uint32_t partner) {
+std::string BOT_SWARM::SendChat(BOT_USER* user, const std::string& text, uint32_t partner) {
   ZBXM_CHAT m{};
   std::snprintf(m.text, sizeof m.text, partner ? "Privat von %s: %s" : "%s: %s", user->name.c_str(), text.c_str());
   m.sender = static_cast<int32_t>(user->netId);
   m.partner = static_cast<int32_t>(partner);
   m.privateFlag = partner ? 1 : 0;
   user->SendRecord(ZBX_Build(m), ZBXMSG_MODULE, ZBXMSG_CHAT);
+  return m.text;
 }
 
 void BOT_SWARM::TakeItem(BOT_USER* user) {
@@ -302,12 +321,17 @@ void BOT_SWARM::Receive(BOT_USER* user, const uint8_t* data, uint32_t length) {
         user->heard.emplace_back(m.text);
         Transcript(user, std::string("chat: ") + m.text);
       }
-      const char* mark = std::strstr(m.text, ": L");
-      if (!mark) break;
-      const auto line = lines_.find(std::atoi(mark + 3));
-      if (line == lines_.end()) break;
-      ++line->second.arrived;
-      line->second.lastNs = NowNs();
+      // The first line sent with this text that has not yet reached everyone it should.
+      const auto numbers = linesByText_.find(m.text);
+      if (numbers == linesByText_.end()) break;
+      for (int32_t number : numbers->second) {
+        LINE& line = lines_[number];
+        if (line.arrived >= line.expected) continue;
+        ++line.arrived;
+        line.lastNs = NowNs();
+        ++user->linesHeard;
+        break;
+      }
       break;
     }
     case ZBXMSG_NEWITEM: {
@@ -427,6 +451,7 @@ void BOT_SWARM::RunScript(double seconds) {
     }
   }
   for (const SCRIPT_POSITION& position : positions_) counts_.scriptsUnfinished += position.done ? 0 : 1;
+  Drain();
 }
 
 void BOT_SWARM::StepScript(BOT_USER* user, SCRIPT_POSITION* position) {
@@ -454,7 +479,7 @@ bool BOT_SWARM::Perform(BOT_USER* user, SCRIPT_POSITION* position, const BOT_STE
     case BOT_WAIT:
       return now >= position->untilNs;
     case BOT_SAY:
-      SendChat(user, step.text, 0);
+      CountLine(SendChat(user, step.text, 0), Listeners(user->layer));
       return true;
     case BOT_WALK:
       SendMove(user, step.x, step.y);
@@ -474,7 +499,7 @@ bool BOT_SWARM::Perform(BOT_USER* user, SCRIPT_POSITION* position, const BOT_STE
         return true;
       }
       if (step.command == BOT_TELL) {
-        SendChat(user, step.text, id);
+        CountLine(SendChat(user, step.text, id), PrivateListeners(user, id));
       } else if (user->heldItem < 0) {
         FailScript(user, position, step, "nothing held to give");
       } else {
@@ -501,6 +526,10 @@ bool BOT_SWARM::Perform(BOT_USER* user, SCRIPT_POSITION* position, const BOT_STE
       FailScript(user, position, step, "no figure " + step.figure + " came");
       return true;
     case BOT_QUIT:
+      // The user stays until the lines due to it have come, so that leaving loses none of them.
+      if (user->linesHeard < user->linesDue && now < position->untilNs + static_cast<int64_t>(kQuitWaitSeconds * 1e9)) {
+        return false;
+      }
       user->Drop();
       user->lost = true;
       user->quit = true;

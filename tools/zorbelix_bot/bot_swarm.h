@@ -87,8 +87,14 @@ class BOT_SWARM {
   bool Perform(BOT_USER* user, SCRIPT_POSITION* position, const BOT_STEP& step);
   // Ends `user`'s script with a failure printed for `step`.
   void FailScript(BOT_USER* user, SCRIPT_POSITION* position, const BOT_STEP& step, const std::string& why);
-  // Sends a chat line; `partner` 0 for a public one.
-  void SendChat(BOT_USER* user, const std::string& text, uint32_t partner);
+  // Sends a chat line; `partner` 0 for a public one. The whole line as sent ("NAME: TEXT").
+  std::string SendChat(BOT_USER* user, const std::string& text, uint32_t partner);
+  // Counts the chat line `line` just sent, which each of `listeners` must receive.
+  void CountLine(const std::string& line, const std::vector<BOT_USER*>& listeners);
+  // The users a line `user` tells `partner` reaches: the speaker and the partner when it is one of the run's.
+  std::vector<BOT_USER*> PrivateListeners(BOT_USER* user, uint32_t partner);
+  // Ticks every user until every counted line has arrived, for at most the drain time.
+  void Drain();
   // Sends a move to square (x, y).
   void SendMove(BOT_USER* user, int32_t x, int32_t y);
   // Prints a line of the transcript (scripted runs only); `text` is Windows-1252.
@@ -103,7 +109,7 @@ class BOT_SWARM {
   void GiveItem(BOT_USER* user);
   void SendGarbage(BOT_USER* user);
   // The swarm users (not garbage senders) logged in on `layer` now.
-  uint32_t Listeners(int16_t layer) const;
+  std::vector<BOT_USER*> Listeners(int16_t layer) const;
   // The ID of the figure named `name` on `user`'s layer; 0 when it is not there.
   uint32_t FigureByName(const BOT_USER* user, const std::string& name) const;
   const ZBX_LAYERDESC* Layer(int16_t number) const;
@@ -115,6 +121,7 @@ class BOT_SWARM {
   std::vector<BOT_STEP> script_;
   std::vector<SCRIPT_POSITION> positions_;
   std::map<int32_t, LINE> lines_;
+  std::map<std::string, std::vector<int32_t>> linesByText_;  // the numbers of the lines sent with each text
   int32_t nextLine_ = 0;
   std::mt19937 random_{12345};
   BOT_SUMMARY counts_;

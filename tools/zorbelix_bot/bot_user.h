@@ -53,6 +53,8 @@ class BOT_USER : public NETAPI_BASE {
   std::set<uint32_t> others;   // other figures on the layer
   std::map<uint32_t, std::string> names;  // names of the figures on the layer (Windows-1252)
   std::vector<std::string> heard;          // chat lines received, in order (scripted runs)
+  uint64_t linesDue = 0;                   // chat lines of the run this user should receive
+  uint64_t linesHeard = 0;                 // of those, the ones that arrived
   std::map<int32_t, int16_t> items;  // item number -> type, on the layer
   uint64_t sent = 0;
   uint64_t received = 0;

@@ -1,6 +1,6 @@
-// Environment of a command-line format tool: the memory manager runs (plain mode) and every engine
-// error message (log and base error messages) is written to stderr, so stdout carries only the
-// tool's own output.
+// Environment of a command-line program (the tools and the servers): the memory manager runs (plain
+// mode) and every engine error message (log and base error messages) is written to stderr, so
+// stdout carries only the program's own output.
 #pragma once
 #include <string>
 

@@ -1,5 +1,5 @@
 // Tool environment: memory manager, default log and base error messages routed to stderr.
-#include "tools/support/tool_env.h"
+#include "engine/common/src/base/tool_env.h"
 
 #include <cstdio>
 

@@ -1,0 +1,16 @@
+// Large blocks of the C run-time allocator.
+#include "engine/platform/plat_memory.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+bool PLAT_ReturnLargeBlocks(size_t bytes) {
+#if defined(__GLIBC__)
+  // Setting the limit by hand also ends the allocator's own raising of it.
+  return mallopt(M_MMAP_THRESHOLD, static_cast<int>(bytes)) == 1;
+#else
+  (void)bytes;
+  return false;
+#endif
+}

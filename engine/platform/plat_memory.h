@@ -1,0 +1,9 @@
+// The C run-time allocator's handling of large blocks.
+#pragma once
+#include <cstddef>
+
+// Makes the C run-time allocator give every block of at least `bytes` bytes pages of its own and
+// return them to the system when the block is freed, with that limit fixed (the allocator would
+// otherwise raise it after each large free, keep later large blocks in its heaps and hold their
+// pages after they are freed). Process-wide; false when the C library offers no such control.
+bool PLAT_ReturnLargeBlocks(size_t bytes);
