@@ -58,7 +58,7 @@ status=0
 server_stop
 echo "== parcelo_client exit code: $status"
 echo "== checked by the client before installing (log: $run/client.log):"
-grep -a 'CLIENT::CheckPacket: ' "$run/client.log" | sed 's/^/   /' || echo "   nothing"
+{ grep -a 'CLIENT::CheckPacket: ' "$run/client.log" | grep -v 'TEXTBOX: ' | sed 's/^[A-Z]*: /   /'; } || echo "   nothing"
 echo "== installed by the update (compared with the demo installation):"
 changes=$(diff -rq "$build/demo/parcelo" "$run/install" |
   grep -v -e 'NETAPI.TXT' -e 'NETLOG.TXT' -e 'USERLOG.TXT' -e 'parcelo.ini' || true)
