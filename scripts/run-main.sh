@@ -3,7 +3,10 @@
 # server parcelo_server on 127.0.0.1, runs the update client parcelo_client in a fresh copy of the
 # demo installation (in a window when a display is available, else headless with the requester
 # answered "yes" by an input script), stops the server, and prints the client's exit code (2 for a
-# completed update) and what the update installed; then shows the chat world with
+# completed update), the packets it verified and what the update installed. The demo packets are
+# signed with a key the build makes (build/<dir>/demo/signing, owner-only, never committed) and the
+# demo installation's parcelo.ini holds its public key, so the client installs only what that key
+# signed. Then it shows the chat world with
 # scripts/world-demo.sh (zorbelix_server and zorbelix_client on 127.0.0.1). Ends with 0 when both
 # parts went as they should.
 # Environment: JOBS (default 2), CLIENT_TIMEOUT in seconds (default 300), MAIN_BUILD_DIR (default
@@ -25,6 +28,11 @@ mkdir -p "$run"
 cp -r "$build/demo/parcelo" "$run/install"
 cp -r "$build/demo/server" "$run/server"
 echo "== demo installation: $run/install ($("$build/tools/versiontool/versiontool" print "$run/install/version.hdr" | sed -n 2p))"
+public_key=$(sed -n 's/^public_key=//p' "$run/install/parcelo.ini")
+echo "== demo packets, signed with the key made by the build (public key $public_key):"
+for packet in "$run"/server/*.bcf; do
+  "$build/tools/packettool/packettool" verify "$packet" "$public_key" | sed 's/^/   /'
+done
 
 echo "== starting parcelo_server on 127.0.0.1 (log: $run/server.log)"
 # A free port is chosen by the system; the server ends by itself after an hour at the latest.
@@ -44,11 +52,13 @@ else
   export ENGINE_VIDEO=headless
 fi
 status=0
-(cd "$run/install" && ENGINE_INPUT="$PWD/../answer-yes.txt" timeout "${CLIENT_TIMEOUT:-300}" \
-  "$OLDPWD/$build/parcelo_client/client/parcelo_client") || status=$?
+(cd "$run/install" && ENGINE_INPUT="$PWD/../answer-yes.txt" ENGINE_LOG="$PWD/../client.log" \
+  timeout "${CLIENT_TIMEOUT:-300}" "$OLDPWD/$build/parcelo_client/client/parcelo_client") || status=$?
 
 server_stop
 echo "== parcelo_client exit code: $status"
+echo "== checked by the client before installing (log: $run/client.log):"
+{ grep -a 'CLIENT::CheckPacket: ' "$run/client.log" | grep -v 'TEXTBOX: ' | sed 's/^[A-Z]*: /   /'; } || echo "   nothing"
 echo "== installed by the update (compared with the demo installation):"
 changes=$(diff -rq "$build/demo/parcelo" "$run/install" |
   grep -v -e 'NETAPI.TXT' -e 'NETLOG.TXT' -e 'USERLOG.TXT' -e 'parcelo.ini' || true)

@@ -5,9 +5,10 @@
 enum PLAT_OpenFlags : unsigned {
   PLAT_OPEN_READ = 1,      // open for reading
   PLAT_OPEN_WRITE = 2,     // open for writing
-  PLAT_OPEN_CREATE = 4,    // create when missing (owner read and write permission)
+  PLAT_OPEN_CREATE = 4,    // create when missing (the usual permissions less the umask)
   PLAT_OPEN_TRUNCATE = 8,  // empty an existing file
   PLAT_OPEN_APPEND = 16,   // every write goes to the end
+  PLAT_OPEN_PRIVATE = 32,  // create a new file only the owner may read and write; fails when the name exists
 };
 
 // Opens a file with a combination of PLAT_OpenFlags; returns a descriptor >= 0 or -1.

@@ -105,7 +105,7 @@ void UpdateTest::SetUp() {
   ASSERT_EQ(0, texts_.LoadTexts((std::string(DEMO_FOLDER) + "/parcelo/parcelo.txt").c_str()));
 }
 
-void UpdateTest::Install(int patchLevel, uint16_t port) {
+void UpdateTest::Install(int patchLevel, uint16_t port, const std::string& publicKeys) {
   const fs::path demo = fs::path(DEMO_FOLDER) / "parcelo";
   for (const char* folder : {"font", "gfx"}) fs::create_directories(Path("install/" + std::string(folder)));
   for (const char* name : {"parcelo.txt", "smpreq.bcf", "smpreq.ini", "gfx/korvane.gro", "font/font_12.bcf",
@@ -113,8 +113,9 @@ void UpdateTest::Install(int patchLevel, uint16_t port) {
     fs::copy_file(demo / name, Path("install/" + std::string(name)), fs::copy_options::overwrite_existing);
   }
   Write("install/version.hdr", VersionHeader("Test", 1, patchLevel));
+  const std::string security = publicKeys.empty() ? "" : "[security]\npublic_key=" + publicKeys + "\n";
   Write("install/parcelo.ini", "[file_ctrl]\nmedia_search=OFF\n[connect_data]\nport=" + std::to_string(port) +
-                                   "\naddress=127.0.0.1\nkey=e2e\nhost=127.0.0.1\n");
+                                   "\naddress=127.0.0.1\nkey=e2e\nhost=127.0.0.1\n" + security);
 }
 
 fs::path UpdateTest::ServerConfig(int count, const std::vector<int>& unavailable) {

@@ -68,8 +68,8 @@ class UpdateTest : public testing::Test, public ScratchFolder {
   void SetUp() override;
 
   // Makes "install" from the demo installation with a version header of `patchLevel`, connected to
-  // the server at `port`.
-  void Install(int patchLevel, uint16_t port);
+  // the server at `port`; `publicKeys`, when not empty, is its [security] public_key.
+  void Install(int patchLevel, uint16_t port, const std::string& publicKeys = "");
   // Writes the server's packet list for packets "p<n>.bcf" (available unless listed in
   // `unavailable`) into "server/packets.ini".
   std::filesystem::path ServerConfig(int count, const std::vector<int>& unavailable = {});

@@ -125,6 +125,9 @@ TEST_F(UpdateRun, TwoNeededPacketsAreInstalledByteForByteAndTheirFilesDeleted) {
   EXPECT_EQ(0, server.CountContaining("detected problems"));
   EXPECT_EQ(0, server.CountContaining("connection lost"));
   EXPECT_EQ(1, server.CountContaining("Reader thread: connection closed after the log-off."));
+  // Without a key the packets are not verified, which the run logs once.
+  EXPECT_EQ(1, std::count(run.log.begin(), run.log.end(),
+                          "Parcelo Client: No public key in parcelo.ini: packets are not verified."));
   // The client's network log names the port it connected to.
   EXPECT_NE(std::string::npos,
             Read("install/NETLOG.TXT").find("using port: >> " + std::to_string(server.Port()) + " <<."));

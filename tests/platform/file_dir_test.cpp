@@ -90,6 +90,23 @@ TEST(PlatformFiles, NewFilesAndFoldersGetTheSamePermissionsAsOtherProgramsGive) 
   EXPECT_EQ(fs::status(dir.path() / "made").permissions(), fs::status(dir.path() / "reference").permissions());
 }
 
+TEST(PlatformFiles, APrivateFileIsNewAndOnlyForTheOwner) {
+  ScratchDir dir;
+  namespace fs = std::filesystem;
+  const std::string file = dir.str() + "\\secret.key";
+  const int fd = PLAT_FileOpen(file.c_str(), PLAT_OPEN_WRITE | PLAT_OPEN_PRIVATE);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(PLAT_FileWrite(fd, "s", 1), 1);
+  PLAT_FileClose(fd);
+  EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, fs::status(dir.path() / "secret.key").permissions());
+  // Neither an existing file nor a link in its place is opened.
+  EXPECT_EQ(-1, PLAT_FileOpen(file.c_str(), PLAT_OPEN_WRITE | PLAT_OPEN_PRIVATE));
+  EXPECT_EQ(EEXIST, PLAT_LastError());
+  fs::create_symlink(dir.path() / "elsewhere.key", dir.path() / "link.key");
+  EXPECT_EQ(-1, PLAT_FileOpen((dir.str() + "\\link.key").c_str(), PLAT_OPEN_WRITE | PLAT_OPEN_PRIVATE));
+  EXPECT_FALSE(fs::exists(dir.path() / "elsewhere.key"));
+}
+
 TEST(PlatformDirectories, SearchMatchesWildcardsWithoutCaseAndReportsAttributes) {
   ScratchDir dir;
   std::ofstream(dir.path() / "One.BCF") << "1";

@@ -123,7 +123,8 @@ TEST_F(PacketTool, PrintsTheFileListInTheConsoleFormat) {
   EXPECT_EQ("\nMax: 2"
             "\n#01: 'abc.txt',      size:         3, crc:-899311408"
             "\n#02: 'a_much_longer_name.dat', size:         0, crc:         0"
-            "\n\n",
+            "\n\n"
+            "signature: none\n",
             print.out);
 }
 

@@ -1,5 +1,5 @@
 // packettool build: the file list made by the file-list module as entry 0, then every file of the
-// list packed with KORPACK.
+// list packed with KORPACK, and with a key the signature entry.
 #include <cstdio>
 #include <set>
 #include <string>
@@ -8,9 +8,11 @@
 #include "engine/common/src/pack/korpack.h"
 #include "engine/common/src/pack/korpckt.h"
 #include "engine/extended/src/fcf_write.h"
+#include "engine/platform/plat_file.h"
 #include "parcelo_client/client/src/packet_names.h"
 #include "parcelo_client/filelist/fliste.h"
 #include "tools/packettool/commands.h"
+#include "tools/packettool/packet_sign.h"
 #include "tools/support/tool_args.h"
 #include "engine/common/src/base/tool_env.h"
 
@@ -60,8 +62,8 @@ bool PackFile(const FLISTE_ENTRY& entry, KORPCKT* packed) {
   return true;
 }
 
-// Writes the packet of a finished list; the exit status.
-int WritePacket(const FListe& list, const char* output) {
+// Writes the packet of a finished list, signed with `key` when one is given; the exit status.
+int WritePacket(const FListe& list, const char* output, const PacketKey* key) {
   FLISTE_FLAT* flat = list.MakeFlat();
   if (!flat) {
     return ToolEnv_Fail("cannot copy the file list");
@@ -91,12 +93,17 @@ int WritePacket(const FListe& list, const char* output) {
     return ToolEnv_Fail(std::string("cannot write the packet ") + output);
   }
   std::printf("packet %s: %d files, %lu bytes\n", output, static_cast<int>(count), static_cast<unsigned long>(length));
-  return 0;
+  if (!key) return 0;
+  const int signedStatus = PacketSignWith(output, key->secret);
+  if (signedStatus != 0) PLAT_FileDelete(output);
+  return signedStatus;
 }
 
 }  // namespace
 
-int PacketBuild(const char* output, int fileCount, char** files) {
+int PacketBuild(const char* output, int fileCount, char** files, const char* keyFile) {
+  PacketKey key;
+  if (keyFile && !key.Read(keyFile)) return 1;
   FListe list;
   for (int i = 0; i < fileCount; ++i) {
     if (!CheckName(files[i])) return 1;
@@ -104,14 +111,16 @@ int PacketBuild(const char* output, int fileCount, char** files) {
       return ToolEnv_Fail(std::string("cannot add ") + files[i] + " to the file list");
     }
   }
-  return WritePacket(list, output);
+  return WritePacket(list, output, keyFile ? &key : nullptr);
 }
 
-int PacketBuildFromList(const char* output, const char* listFile) {
+int PacketBuildFromList(const char* output, const char* listFile, const char* keyFile) {
   if (!ToolArgs_Distinct(output, listFile)) return 1;
+  PacketKey key;
+  if (keyFile && !key.Read(keyFile)) return 1;
   FListe list;
   if (list.BuildFromTextLibrary(listFile) != 0) {
     return ToolEnv_Fail(std::string("cannot build the file list from ") + listFile);
   }
-  return WritePacket(list, output);
+  return WritePacket(list, output, keyFile ? &key : nullptr);
 }

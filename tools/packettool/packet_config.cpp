@@ -125,8 +125,8 @@ bool CheckLines(std::vector<PacketLine>* lines) {
       ToolEnv_Fail("the packet file name '" + line.fileName + "' of " + line.path + " is given twice");
       return false;
     }
-    OpenPacket packet;
-    if (line.available && !packet.Open(line.path.c_str())) return false;
+    PACKET_FILE packet;
+    if (line.available && !PacketOpen(&packet, line.path.c_str())) return false;
   }
   return true;
 }

@@ -1,5 +1,5 @@
-// packettool print and unpack: the packet's file list on the console, and its files restored under
-// a folder with their sizes and checksums checked.
+// packettool print and unpack: the packet's file list and signature state on the console, and its
+// files restored under a folder with their sizes and checksums checked.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -8,6 +8,7 @@
 #include "engine/common/src/pack/korpack.h"
 #include "engine/common/src/pack/korpckt.h"
 #include "parcelo_client/client/src/packet_names.h"
+#include "parcelo_client/packetsig/packet_sig.h"
 #include "tools/packettool/commands.h"
 #include "tools/packettool/packet_open.h"
 #include "tools/support/tool_args.h"
@@ -23,7 +24,7 @@ std::string Hex(uint32_t value) {
 
 // Unpacks file `index` of the packet into `content` and checks it against its file-list entry;
 // false (reported) when it cannot be unpacked or its size or CRC-32 differs.
-bool UnpackChecked(const OpenPacket& packet, int32_t index, KORPCKT* content) {
+bool UnpackChecked(const PACKET_FILE& packet, int32_t index, KORPCKT* content) {
   const FLISTE_ENTRY& entry = packet.Files().entries[index];
   const std::string name = entry.name;
   uint64_t available = 0;
@@ -50,7 +51,7 @@ bool UnpackChecked(const OpenPacket& packet, int32_t index, KORPCKT* content) {
 }
 
 // Checks every file of the packet without writing anything; false (reported) at the first fault.
-bool CheckAll(const OpenPacket& packet) {
+bool CheckAll(const PACKET_FILE& packet) {
   const FLISTE_FLAT& files = packet.Files();
   for (int32_t i = 0; i < files.count; ++i) {
     if (const char* problem = PACKETNAME_Problem(files.entries[i].name)) {
@@ -83,15 +84,29 @@ void MakeFolders(const std::string& directory, const std::string& path) {
 }  // namespace
 
 int PacketPrint(const char* packetFile) {
-  OpenPacket packet;
-  if (!packet.Open(packetFile)) return 1;
+  PACKET_FILE packet;
+  if (!PacketOpen(&packet, packetFile)) return 1;
   packet.List().Print(stdout);
+  uint8_t id[PKTKEY_ID_SIZE];
+  char idText[PKTKEY_ID_TEXT_SIZE];
+  switch (PKTSIG_ReadKeyId(packet, id)) {
+    case PKTSIG_VALID:
+      PKTKEY_IdText(id, idText);
+      std::printf("signature: Ed25519, key id %s (check it with: packettool verify PACKET PUBLIC_KEY)\n", idText);
+      break;
+    case PKTSIG_UNSIGNED:
+      std::printf("signature: none\n");
+      break;
+    default:
+      std::printf("signature: damaged (the entry after the files is cut short or not in the format)\n");
+      break;
+  }
   return 0;
 }
 
 int PacketUnpack(const char* packetFile, const char* directory) {
-  OpenPacket packet;
-  if (!packet.Open(packetFile) || !CheckAll(packet)) return 1;
+  PACKET_FILE packet;
+  if (!PacketOpen(&packet, packetFile) || !CheckAll(packet)) return 1;
   const FLISTE_FLAT& files = packet.Files();
   for (int32_t i = 0; i < files.count; ++i) {
     if (!ToolArgs_Distinct(TargetPath(directory, files.entries[i].name).c_str(), packetFile)) return 1;

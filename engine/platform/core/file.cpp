@@ -38,8 +38,14 @@ int PLAT_FileOpen(const char* path, unsigned flags) {
   if (flags & PLAT_OPEN_CREATE) mode |= O_CREAT;
   if (flags & PLAT_OPEN_TRUNCATE) mode |= O_TRUNC;
   if (flags & PLAT_OPEN_APPEND) mode |= O_APPEND;
-  // New files get the usual permissions less the process's umask, like any other program's files.
-  int fd = open(mapped, mode, S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
+  // New files get the usual permissions less the process's umask, like any other program's files;
+  // private ones are made new (never through a link or over another file) for the owner alone.
+  mode_t permissions = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+  if (flags & PLAT_OPEN_PRIVATE) {
+    mode |= O_CREAT | O_EXCL;
+    permissions = S_IRUSR | S_IWUSR;
+  }
+  int fd = open(mapped, mode, permissions);
   if (fd < 0) return Fail();
   struct stat info;
   if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {

@@ -113,6 +113,7 @@ int16_t CLIENT::Init(THREAD* mainThread) {
     return StartFailed("Parcelo Client: Cannot set default address.", cause);
   }
   connectTo_ = address_.GetAddress();
+  if (ReadTrustedKeys() != 0) return -1;
   if (InitMessageBox() != 0) return -1;
   received_ = BL_NEW PTRARY(CLIENT_MAX_PACKETS, PTRARY_OWNS_ITEMS);
   if (!received_ || received_->Size() != CLIENT_MAX_PACKETS) {
@@ -125,6 +126,33 @@ int16_t CLIENT::Init(THREAD* mainThread) {
   char text[160];
   VERSION_Text(&version_, text, sizeof text);
   for (char* line = std::strtok(text, "\n"); line; line = std::strtok(nullptr, "\n")) ShowLine(line);
+  return 0;
+}
+
+int16_t CLIENT::ReadTrustedKeys() {
+  CFG* config = CFG_Open(kConfigFile);
+  const char* value = config ? CFG_Get(config, "security", "public_key") : nullptr;
+  const char* problem = value ? PKTKEY_ParseTrusted(value, &trusted_) : nullptr;
+  CFG_Close(config);
+  if (problem) {
+    char cause[128];
+    std::snprintf(cause, sizeof cause, "the public key in parcelo.ini cannot be read: %s", problem);
+    return StartFailed("Parcelo Client: Cannot read the public key.", cause);
+  }
+  if (trusted_.count == 0) {
+    LOG_Write(nullptr, LOG_WARNING, "Parcelo Client: No public key in parcelo.ini: packets are not verified.");
+    return 0;
+  }
+  char line[128] = "Parcelo Client: Packets must be signed by the key";
+  for (int32_t i = 0; i < trusted_.count; ++i) {
+    uint8_t id[PKTKEY_ID_SIZE];
+    char text[PKTKEY_ID_TEXT_SIZE];
+    PKTKEY_Id(trusted_.keys[i], id);
+    PKTKEY_IdText(id, text);
+    std::snprintf(line + std::strlen(line), sizeof line - std::strlen(line), "%s %s", i == 0 ? "" : " or", text);
+  }
+  std::strcat(line, ".");
+  Info(line);
   return 0;
 }
 

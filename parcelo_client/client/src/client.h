@@ -12,7 +12,9 @@
 #include "engine/net/src/netapi_client.h"
 #include "engine/modules/src/standard/version.h"
 #include "engine/net/src/netaddress.h"
+#include "parcelo_client/client/src/packet_check.h"
 #include "parcelo_client/client/src/packet_install.h"
+#include "parcelo_client/packetsig/packet_keys.h"
 
 class FCFLIB_TXT;
 class GLOBAL_CONTROL_BASE;
@@ -48,7 +50,7 @@ enum CLIENT_STATE : int16_t {
   CLIENT_LOG_OFF = 7,
   CLIENT_WAIT_LOGOFF = 8,     // waiting for the log-off answer
   CLIENT_INSTALL = 9,
-  CLIENT_DELETE = 10,         // delete the packet files
+  CLIENT_DELETE = 10,         // delete the packet files (also after a packet was refused)
   CLIENT_FINISH = 11,         // end the program with the result
   CLIENT_INSTALL_FAILED = 12, // the packet files stay; waiting for the user to leave
 };
@@ -111,6 +113,9 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   int32_t ExitCode() const { return ended_ ? result_ : 0; }
 
  private:
+  // Reads the trusted keys from "parcelo.ini" [security] public_key (none: packets are not verified,
+  // which is logged); 0, or -1 when the value cannot be read.
+  int16_t ReadTrustedKeys();
   int16_t InitMessageBox();
   int16_t InitNetwork(THREAD* mainThread);
   int16_t RegisterFrame();
@@ -131,6 +136,11 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   void RequestPacket();
   void WaitForPacket();
   int16_t LogOff();
+  // With trusted keys: checks every received packet before any is installed (each one shown and
+  // logged); 0, or -1 at the first packet refused.
+  int16_t CheckAll();
+  // Shows and logs why the received packet `name` was refused.
+  void ReportRefusal(const char* name, const PKTCHECK_REPORT& report, const PKTCHECK_LEVEL& level);
   int16_t InstallAll();
   int16_t InstallPacket(const char* packetFile);
   // Recovers from an installation that a kill or power loss interrupted (logged); 0, or -1 when its
@@ -153,6 +163,7 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   PTRARY* received_ = nullptr;        // names of the packet files received, owned copies
   PARCELO* packets_ = nullptr;
   VERSION version_{};
+  PKTKEY_TRUSTED trusted_{};          // the keys packets must be signed with; none: not verified
   uint8_t versionHeader_[VERSION_FILE_SIZE] = {};
   NET_ADDRESS address_;
   NET_IPADDRESS connectTo_{};

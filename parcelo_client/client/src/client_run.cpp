@@ -75,6 +75,12 @@ int16_t CLIENT::Step() {
     case CLIENT_LOG_OFF:
       return LogOff();
     case CLIENT_INSTALL:
+      if (CheckAll() != 0) {
+        // Nothing was installed; the refused packet files go.
+        result_ = CLIENT_RESULT_CANCELLED;
+        state_ = CLIENT_DELETE;
+        return -1;
+      }
       if (InstallAll() != 0) {
         // The packet files stay on disk; trying again would fail the same way.
         state_ = CLIENT_INSTALL_FAILED;
@@ -269,6 +275,76 @@ int16_t CLIENT::LogOff() {
   }
   state_ = CLIENT_WAIT_LOGOFF;
   return 0;
+}
+
+int16_t CLIENT::CheckAll() {
+  if (trusted_.count == 0) return 0;
+  PKTCHECK_LEVEL level{version_.version, version_.patchLevel};
+  for (int32_t i = 0; i < received_->Size(); ++i) {
+    const auto* name = static_cast<const char*>(received_->Get(i));
+    if (!name) continue;
+    char path[kPathSize];
+    PKTCHECK_REPORT report{};
+    const PKTCHECK_LEVEL before = level;
+    if (DOWNLOADS_Path(name, path, sizeof path) != 0) {
+      report.fault = PKTCHECK_UNREADABLE;
+      std::snprintf(report.problem, sizeof report.problem, "its name is too long");
+    } else {
+      PKTCHECK_Check(path, trusted_, &level, &report);
+    }
+    if (report.fault != PKTCHECK_PASSED) {
+      ReportRefusal(name, report, before);
+      return -1;
+    }
+    char line[200];
+    std::snprintf(line, sizeof line, "CLIENT::CheckPacket: %s verified (key %s, patch level %d).", name, report.keyId,
+                  static_cast<int>(report.carried.patchLevel));
+    LOG_Write(nullptr, LOG_INFO, line);
+    ShowLine(line);
+  }
+  return 0;
+}
+
+void CLIENT::ReportRefusal(const char* name, const PKTCHECK_REPORT& report, const PKTCHECK_LEVEL& level) {
+  char why[200];
+  switch (report.fault) {
+    case PKTCHECK_UNREADABLE:
+      std::snprintf(why, sizeof why, "it cannot be read: %s", report.problem);
+      break;
+    case PKTCHECK_UNSIGNED:
+      std::snprintf(why, sizeof why, "it is not signed");
+      break;
+    case PKTCHECK_OTHER_KEY:
+      std::snprintf(why, sizeof why, "it is signed by another key (%s)", report.keyId);
+      break;
+    case PKTCHECK_SIGNATURE_DAMAGED:
+      std::snprintf(why, sizeof why, "its signature is damaged");
+      break;
+    case PKTCHECK_MISMATCH:
+      std::snprintf(why, sizeof why, "its content does not match its signature");
+      break;
+    case PKTCHECK_NO_VERSION:
+      std::snprintf(why, sizeof why, "it carries no version header");
+      break;
+    case PKTCHECK_LOWER_VERSION:
+      std::snprintf(why, sizeof why, "it would lower the version from %d to %d", static_cast<int>(level.version),
+                    static_cast<int>(report.carried.version));
+      break;
+    case PKTCHECK_LOWER_PATCH:
+      std::snprintf(why, sizeof why, "it would lower the patch level from %d to %d",
+                    static_cast<int>(level.patchLevel), static_cast<int>(report.carried.patchLevel));
+      break;
+    case PKTCHECK_REPLAY:
+      std::snprintf(why, sizeof why, "it is installed already (patch level %d)", static_cast<int>(level.patchLevel));
+      break;
+    case PKTCHECK_PASSED:
+      return;
+  }
+  char message[320];
+  std::snprintf(message, sizeof message, "CLIENT::CheckPacket: Packet %s refused: %s. Nothing was installed.", name,
+                why);
+  LOG_Write(nullptr, LOG_ERROR, message);
+  ShowLine(message);
 }
 
 int16_t CLIENT::InstallAll() {
