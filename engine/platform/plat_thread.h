@@ -30,6 +30,9 @@ void PLAT_ThreadRelease(PLAT_Thread* thread);
 [[noreturn]] void PLAT_ThreadExit(uint32_t code);
 // The id of the calling thread (non-zero).
 uint32_t PLAT_CurrentThreadId();
+// Lowers the calling thread's scheduling priority, for background work that must leave the
+// processor to the rest of the program whenever it wants it; 0, or -1 when the system refuses.
+int PLAT_ThreadLowerPriority();
 
 // Suspends the calling thread for `ms` milliseconds; 0 gives up the rest of the time slice.
 void PLAT_Sleep(uint32_t ms);

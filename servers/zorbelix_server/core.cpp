@@ -66,6 +66,11 @@ void WORLD_CORE::UserRemoved(uint32_t id) {
     Save(s->account);
   }
   offers_.erase(id);
+  // A password job still under way for the user finds no one when it is done (the ID may be
+  // handed to a new connection meanwhile).
+  for (auto it = pendingLogins_.begin(); it != pendingLogins_.end();) {
+    it = it->second.id == id ? pendingLogins_.erase(it) : std::next(it);
+  }
   for (auto it = offers_.begin(); it != offers_.end();) it = it->second.first == id ? offers_.erase(it) : std::next(it);
   sessions_.erase(id);
 }
@@ -108,7 +113,9 @@ void WORLD_CORE::Receive(uint32_t sender, const uint8_t* data, uint32_t length, 
   if (!s->loggedIn && id != ZBXMSG_FIRSTLOGIN && id != ZBXMSG_LOGIN) {
     return Bad(s, "message " + std::to_string(id) + " before the login");
   }
-  if (s->loggedIn && (id == ZBXMSG_FIRSTLOGIN || id == ZBXMSG_LOGIN)) return Bad(s, "a second login");
+  if ((s->loggedIn || s->loginPending) && (id == ZBXMSG_FIRSTLOGIN || id == ZBXMSG_LOGIN)) {
+    return Bad(s, "a second login");
+  }
   Dispatch(s, id, body, bodyLength);
 }
 
@@ -146,6 +153,7 @@ void WORLD_CORE::Dispatch(SESSION* s, int32_t number, const uint8_t* record, uin
 
 void WORLD_CORE::Tick(int64_t nowMs) {
   nowMs_ = nowMs;
+  FinishLogins();
   SpawnItems(nowMs);
   EndDueEvents(nowMs);
 }

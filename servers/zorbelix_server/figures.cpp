@@ -24,7 +24,8 @@ void WORLD_CORE::Move(SESSION* s, const ZBXM_MOVE& m) {
   s->squareY = y;
   s->account.lastX = x;
   s->account.lastY = y;
-  router_.ToLayer(s->layer, ZBX_Build(m), s->id);
+  // A receiver that falls behind gets only the figure's newest destination.
+  router_.ToLayer(s->layer, ZBX_Build(m), s->id, s->id);
 }
 
 void WORLD_CORE::Face(SESSION* s, const ZBXM_FACE& m) {

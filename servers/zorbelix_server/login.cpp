@@ -63,8 +63,17 @@ void WORLD_CORE::Register(SESSION* s, const ZBXM_FIRSTLOGIN& m) {
     Bad(s, "a registration with values out of range");
     return Refuse(s, ZBX_LOGIN_NOTCREATED);
   }
-  account.passwordHash = PASSWORD_Hash(m.password, config_->passwordCost);
-  if (account.passwordHash.empty()) return Refuse(s, ZBX_LOGIN_NOTCREATED);
+  const uint64_t ticket = nextTicket_++;
+  pendingLogins_[ticket] = PENDING_LOGIN{s->id, true, account};
+  s->loginPending = true;
+  passwords_.Hash(ticket, m.password, config_->passwordCost);
+}
+
+void WORLD_CORE::FinishRegister(SESSION* s, ACCOUNT account, const PASSWORD_RESULT& result) {
+  if (!result.ok) return Refuse(s, ZBX_LOGIN_NOTCREATED);
+  // Others may have come in while the password was hashed.
+  if (LoggedInCount() >= config_->maxUsers) return Refuse(s, ZBX_LOGIN_FULL);
+  account.passwordHash = result.hash;
   switch (store_->Create(&account)) {
     case STORE_RESULT::OK:
       LOG_Printf(nullptr, LOG_INFO, "registered %s", account.name.c_str());
@@ -86,13 +95,36 @@ void WORLD_CORE::Login(SESSION* s, const ZBXM_LOGIN& m) {
     return Refuse(s, ZBX_LOGIN_NOTLOADED);
   }
   // An unknown name and a wrong password get the same answer.
-  if (found == STORE_RESULT::NOT_FOUND || !PASSWORD_Verify(m.password, account.passwordHash)) {
-    return Refuse(s, ZBX_LOGIN_NOTFOUND);
-  }
+  if (found == STORE_RESULT::NOT_FOUND) return Refuse(s, ZBX_LOGIN_NOTFOUND);
+  const uint64_t ticket = nextTicket_++;
+  pendingLogins_[ticket] = PENDING_LOGIN{s->id, false, account};
+  s->loginPending = true;
+  passwords_.Verify(ticket, m.password, account.passwordHash);
+}
+
+void WORLD_CORE::FinishLogin(SESSION* s, const ACCOUNT& account, bool passwordMatches) {
+  if (!passwordMatches) return Refuse(s, ZBX_LOGIN_NOTFOUND);
   if (account.status == ACCOUNT_BLOCKED) return Refuse(s, ZBX_LOGIN_BLOCKED);
   if (FindByName(account.name)) return Refuse(s, ZBX_LOGIN_ALREADYON);
   if (LoggedInCount() >= config_->maxUsers) return Refuse(s, ZBX_LOGIN_FULL);
   Admit(s, account);
+}
+
+void WORLD_CORE::FinishLogins() {
+  for (const PASSWORD_RESULT& result : passwords_.Finished()) {
+    const auto it = pendingLogins_.find(result.ticket);
+    if (it == pendingLogins_.end()) continue;  // the user has left meanwhile
+    PENDING_LOGIN pending = std::move(it->second);
+    pendingLogins_.erase(it);
+    SESSION* s = Find(pending.id);
+    if (!s) continue;
+    s->loginPending = false;
+    if (pending.registering) {
+      FinishRegister(s, std::move(pending.account), result);
+    } else {
+      FinishLogin(s, pending.account, result.ok);
+    }
+  }
 }
 
 void WORLD_CORE::Admit(SESSION* s, const ACCOUNT& account) {

@@ -38,7 +38,7 @@ int ServeWorld(const WORLD_CONFIG& config, SQLITE_STORE* store) {
   WORLD_API api;
   WORLD_CORE core(&config, store, &api);
   api.Attach(&core);
-  WORLD_FLOW flow(config.port, config.bind);
+  WORLD_FLOW flow(config.port, config.bind, config.maxUsers, config.queueLimitKiB * 1024u);
   int status = 1;
   if (flow.Start(&api, 1) != 0) {
     ToolEnv_Error("cannot start the network driver");

@@ -51,6 +51,19 @@ void WORLD_API::Send(uint32_t receiver, int16_t module, int16_t id, const uint8_
   BL_DebugFreeMem(message);
 }
 
+void WORLD_API::SendToMany(const std::vector<uint32_t>& receivers, int16_t module, int16_t id, const uint8_t* body,
+                           uint32_t length, uint32_t coalesceKey) {
+  if (receivers.empty()) return;
+  uint32_t size = 0;
+  uint8_t* message = NETPLAYMSG_Build(body, length, module, id, &size);
+  if (!message) {
+    LOG_Write(nullptr, LOG_ERROR, "WORLD_API::SendToMany: Cannot alloc message.");
+    return;
+  }
+  NETAPI_SendDataToMany(USR_SERVER, receivers.data(), static_cast<uint32_t>(receivers.size()), message, size, coalesceKey);
+  BL_DebugFreeMem(message);
+}
+
 void WORLD_API::Disconnect(uint32_t receiver) {
   if (std::find(disconnects_.begin(), disconnects_.end(), receiver) == disconnects_.end()) disconnects_.push_back(receiver);
 }

@@ -22,6 +22,8 @@ class WORLD_API : public NETAPI_BASE, public WORLD_OUTBOX {
   void SRV_Tick() override;
 
   void Send(uint32_t receiver, int16_t module, int16_t id, const uint8_t* body, uint32_t length) override;
+  void SendToMany(const std::vector<uint32_t>& receivers, int16_t module, int16_t id, const uint8_t* body,
+                  uint32_t length, uint32_t coalesceKey) override;
   void Disconnect(uint32_t receiver) override;
 
  private:

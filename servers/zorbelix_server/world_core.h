@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "servers/zorbelix_server/accounts/account_store.h"
+#include "servers/zorbelix_server/accounts/password_workers.h"
 #include "servers/zorbelix_server/protocol/router.h"
 #include "servers/zorbelix_server/world/layer_state.h"
 #include "servers/zorbelix_server/world/session.h"
@@ -34,7 +35,7 @@ class WORLD_CORE {
   void UserRemoved(uint32_t id);
   // An application message (`data`, `length` bytes, prefix included) sent by `sender` at `nowMs`.
   void Receive(uint32_t sender, const uint8_t* data, uint32_t length, int64_t nowMs);
-  // Time passes: items reappear, events end.
+  // Time passes: logins whose password check is done go on, items reappear, events end.
   void Tick(int64_t nowMs);
 
   // State for the server's own log lines and for tests.
@@ -55,9 +56,13 @@ class WORLD_CORE {
   // The logged-in user whose name matches `name` without regard to case, or null.
   SESSION* FindByName(const std::string& name);
 
-  // login.cpp
+  // login.cpp: the password is hashed or checked on the worker threads; the login goes on in
+  // FinishLogins once that is done (and is dropped when the user has left meanwhile).
   void Register(SESSION* s, const ZBXM_FIRSTLOGIN& m);
   void Login(SESSION* s, const ZBXM_LOGIN& m);
+  void FinishLogins();
+  void FinishRegister(SESSION* s, ACCOUNT account, const PASSWORD_RESULT& result);
+  void FinishLogin(SESSION* s, const ACCOUNT& account, bool passwordMatches);
   // Code 8 when the client is too old, else -1.
   int32_t VersionRefusal(int16_t version, int16_t patch) const;
   // Finishes a login of `account`: LOGINOK, the figure onto its layer.
@@ -122,6 +127,15 @@ class WORLD_CORE {
   ROUTER router_;
   std::map<int16_t, std::unique_ptr<LAYER_STATE>> layers_;
   std::map<uint32_t, std::pair<uint32_t, int32_t>> offers_;  // receiver -> (giver, item type)
+  // A registration or login waiting for its password job: the user and the account so far.
+  struct PENDING_LOGIN {
+    uint32_t id;
+    bool registering;
+    ACCOUNT account;
+  };
+  std::map<uint64_t, PENDING_LOGIN> pendingLogins_;  // by ticket
+  uint64_t nextTicket_ = 1;
+  PASSWORD_WORKERS passwords_{2};
   int32_t nextItemNumber_ = 1;
   int64_t nowMs_ = 0;
 };

@@ -170,6 +170,7 @@ struct Timings {
   int32_t alive = 60000;
   uint32_t maxPayload = 0;
   int32_t threadStopWait = 5000;
+  uint32_t writeQueueLimit = 0;
 };
 
 // A message loop whose default columns carry the test timings, pauses off, port 0 for a server.
@@ -206,6 +207,7 @@ class TestFlow : public NETFLOW {
     s->alivePeriod = timings_.alive;
     s->readerPauseSwitch = s->writerPauseSwitch = s->serverPauseSwitch = 0;
     if (timings_.maxPayload) s->maxPayload = timings_.maxPayload;
+    s->writeQueueLimit = timings_.writeQueueLimit;
   }
   Timings timings_;
 };

@@ -13,13 +13,17 @@
 class ChildProcess {
  public:
   // Starts `program` with `args` in `folder` (empty: the current one); Running() tells whether it did.
-  ChildProcess(const std::string& program, const std::vector<std::string>& args, const std::string& folder = "");
+  // With `withOutput` the lines of standard output are read too, among those of standard error.
+  ChildProcess(const std::string& program, const std::vector<std::string>& args, const std::string& folder = "",
+               bool withOutput = false);
   // Kills a child that still runs and waits for it.
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool Running() const { return pid_ > 0 && !ended_; }
+  // The process ID (-1 when it did not start).
+  pid_t Pid() const { return pid_; }
   // Waits up to `timeout` for a line of standard error containing `text`; that line, or "".
   std::string WaitForLine(const std::string& text, std::chrono::milliseconds timeout);
   // The lines of standard error so far.

@@ -4,8 +4,10 @@
 #include <fstream>
 #include <random>
 
+#include "engine/common/src/net/netsock.h"
 #include "engine/net/src/netplaymsg.h"
 #include "engine/net/src/netusr.h"
+#include "servers/zorbelix_server/world_flow.h"
 
 namespace worldtest {
 
@@ -63,15 +65,16 @@ WorldFolder::~WorldFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-class WorldServer::Flow : public NETFLOW {
+// The world server's own loop (its kernel sizing, queue limit and writers) with test timings.
+class WorldServer::Flow : public WORLD_FLOW {
  public:
-  Flow() : NETFLOW(nullptr, &NETFLOW_DEFAULTS_WORLD) {
+  explicit Flow(const WORLD_CONFIG& config)
+      : WORLD_FLOW(0, NET_LOOPBACK, config.maxUsers, config.queueLimitKiB * 1024u) {
     logOutputs = LOG_OUT_CALLBACK;
     logCallback = nettest::LogChannels::Callback(0);
   }
   void GetServerDefaults(NETFLOW_SETTINGS* s) override {
-    NETFLOW::GetServerDefaults(s);
-    s->port = 0;
+    WORLD_FLOW::GetServerDefaults(s);
     s->serverLoopSleep = 1;
     s->acceptPollTimeout = 20;
     s->threadStopWait = 5000;
@@ -92,7 +95,7 @@ WorldServer::WorldServer(const WorldFolder& folder) {
   }
   core_ = std::make_unique<WORLD_CORE>(&config_, &store_, &api_);
   api_.Attach(core_.get());
-  flow_ = std::make_unique<Flow>();
+  flow_ = std::make_unique<Flow>(config_);
   if (flow_->Start(&api_, NET_MODE_SERVER) != 0 || WORLD_PrepareDriver(flow_->driver) != 0) return;
   port = NETDRV_ListenPort(flow_->driver, 5000);
   ready = port != 0;

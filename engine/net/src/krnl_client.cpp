@@ -74,8 +74,9 @@ int16_t ServerAcceptedLOGON(NET_DRIVER* driver, NET_ENVELOPE* envelope) {
     MUTX_GUARD guard(driver->users->mutex);
     NET_ADDRRECORD* record = user->address ? user->address : ADDRInsert(driver->users->addresses, "", "");
     if (record) {
+      NETUSR_SetAddress(driver->users, user, nullptr);
       NET_SetAddrRecord(record, accepted.id, accepted.name, accepted.tag);
-      user->address = record;
+      NETUSR_SetAddress(driver->users, user, record);
     }
   }
   if (!user->address) {

@@ -9,6 +9,7 @@
 #include "engine/common/src/base/log.h"
 #include "engine/common/src/file/filehelp.h"
 #include "engine/common/src/list/mutx_guard.h"
+#include "engine/net/src/krnl_user.h"
 #include "engine/net/src/netconn.h"
 #include "engine/net/src/netdrv.h"
 #include "engine/net/src/netfilename.h"
@@ -25,6 +26,36 @@ uint8_t* Copy(const void* data, uint32_t length) {
   return copy;
 }
 
+// Drops the connection of a receiver whose write queue has passed its limit: it cannot keep up.
+// Logged and requested once per user.
+void DropSlowReceiver(NET_DRIVER* driver, NET_USER* user) {
+  if (NETUSR_Flags(user) & NET_USR_REMOVING) return;
+  char text[128];
+  std::snprintf(text, sizeof text, "KRNL: Write queue of user %lu passed its limit of %lu bytes, connection dropped.",
+                static_cast<unsigned long>(NETUSR_GetId(user)), static_cast<unsigned long>(driver->config.writeQueueLimit));
+  LOG_Write(driver->netLog, LOG_WARNING, text);
+  KRNL_SendUsrRemoveMessage(driver, user);
+}
+
+// Addresses the envelope and queues it on the user's writer (the queue owns it then; on failure
+// it is freed); 0 or -1. A full queue drops the receiver's connection.
+int16_t QueueOn(NET_DRIVER* driver, NET_USER* user, NET_ENVELOPE* envelope, uint32_t sender, uint32_t receiver,
+                int32_t type) {
+  envelope->header.type = type;
+  envelope->header.sender = sender;
+  envelope->header.receiver = receiver;
+  envelope->header.reserved = 0;
+  envelope->user = user;
+  if (NETDRV_QueueForWriter(user->writer, envelope) == 0) return 0;
+  NET_FreeEnvelope(envelope);
+  if (driver->config.writeQueueLimit != 0) {
+    DropSlowReceiver(driver, user);
+  } else {
+    LOG_Write(driver->netLog, LOG_ERROR, "Server game tick: SendSingleMessage: Cannot queue envelope.");
+  }
+  return -1;
+}
+
 // SendSingleMessage; a non-null `checkedCrc` is the payload's CRC-32, which the writer then keeps.
 int16_t Enqueue(NET_DRIVER* driver, uint32_t sender, uint32_t receiver, NET_USER* user, int32_t type, uint8_t* payload,
                 uint32_t length, const uint32_t* checkedCrc) {
@@ -34,36 +65,41 @@ int16_t Enqueue(NET_DRIVER* driver, uint32_t sender, uint32_t receiver, NET_USER
     BL_DebugFreeMem(payload);
     return -1;
   }
-  envelope->header.type = type;
-  envelope->header.sender = sender;
-  envelope->header.receiver = receiver;
-  envelope->header.reserved = 0;
   if (checkedCrc) {
     envelope->header.crc = *checkedCrc;
     envelope->crcKept = true;
   }
-  envelope->user = user;
-  if (NETDRV_QueueForWriter(user->writer, envelope) != 0) {
-    LOG_Write(driver->netLog, LOG_ERROR, "Server game tick: SendSingleMessage: Cannot queue envelope.");
-    NET_FreeEnvelope(envelope);
-    return -1;
-  }
-  return 0;
+  return QueueOn(driver, user, envelope, sender, receiver, type);
 }
 
-// KRNL_SendToAll; `checkedCrc` as for Enqueue.
-int16_t SendCopiesToAll(NET_DRIVER* driver, uint32_t sender, int32_t type, const void* data, uint32_t length,
-                        const uint32_t* checkedCrc) {
-  NETUSR* list = driver->users;
-  MUTX_GUARD guard(list->mutex);
-  int16_t cursor;
-  for (NET_USER* user = NETUSR_First(list, &cursor); user; user = NETUSR_Next(list, &cursor)) {
-    if (!user->address || user->address->id == sender) continue;
-    uint8_t* copy = Copy(data, length);
-    if (!copy) return -1;
-    if (Enqueue(driver, sender, user->address->id, user, type, copy, length, checkedCrc) != 0) return -1;
+// Queues an envelope of the shared payload from `sender` for the user with ID `receiver`; 0 or -1.
+int16_t EnqueueShared(NET_DRIVER* driver, NET_SHAREDPAYLOAD* shared, uint32_t sender, uint32_t receiver, NET_USER* user,
+                      int32_t type, uint32_t coalesceKey) {
+  NET_ENVELOPE* envelope = NET_CreateSharedEnvelope(shared);
+  if (!envelope) {
+    LOG_Write(driver->netLog, LOG_ERROR, "Server game tick: SendSingleMessage: No Memory for envelope.");
+    return -1;
   }
-  return 0;
+  envelope->coalesceKey = coalesceKey;
+  return QueueOn(driver, user, envelope, sender, receiver, type);
+}
+
+// KRNL_SendToAll over one shared copy of the data.
+int16_t SendSharedToAll(NET_DRIVER* driver, uint32_t sender, int32_t type, const void* data, uint32_t length) {
+  NET_SHAREDPAYLOAD* shared = NET_SharePayload(data, length);
+  if (!shared) return -1;
+  int16_t result = 0;
+  {
+    NETUSR* list = driver->users;
+    MUTX_GUARD guard(list->mutex);
+    int16_t cursor;
+    for (NET_USER* user = NETUSR_First(list, &cursor); user; user = NETUSR_Next(list, &cursor)) {
+      if (!user->address || user->address->id == sender) continue;
+      if (EnqueueShared(driver, shared, sender, user->address->id, user, type, 0) != 0) result = -1;
+    }
+  }
+  NET_ReleaseShared(shared);
+  return result;
 }
 }  // namespace
 
@@ -91,7 +127,23 @@ int16_t KRNL_SendMessage(NET_DRIVER* driver, uint32_t sender, uint32_t receiver,
 }
 
 int16_t KRNL_SendToAll(NET_DRIVER* driver, uint32_t sender, int32_t type, const void* data, uint32_t length) {
-  return SendCopiesToAll(driver, sender, type, data, length, nullptr);
+  if (!data || length == 0) return -1;
+  return SendSharedToAll(driver, sender, type, data, length);
+}
+
+int16_t KRNL_SendToMany(NET_DRIVER* driver, uint32_t sender, const uint32_t* receivers, uint32_t count, int32_t type,
+                        const void* data, uint32_t length, uint32_t coalesceKey) {
+  if (!data || length == 0) return -1;  // an empty payload cannot travel
+  if (count == 0) return 0;
+  NET_SHAREDPAYLOAD* shared = NET_SharePayload(data, length);
+  if (!shared) return -1;
+  int16_t result = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    NET_USER* user = NETUSR_FindById(driver, receivers[i]);
+    if (!user || EnqueueShared(driver, shared, sender, receivers[i], user, type, coalesceKey) != 0) result = -1;
+  }
+  NET_ReleaseShared(shared);
+  return result;
 }
 
 int16_t KRNL_PassOn(NET_DRIVER* driver, NET_ENVELOPE* envelope) {
@@ -99,7 +151,7 @@ int16_t KRNL_PassOn(NET_DRIVER* driver, NET_ENVELOPE* envelope) {
   if (!envelope->payload || envelope->payloadLength == 0) return -1;  // an empty payload cannot travel
   if (header.receiver == USR_ALL) {
     const uint32_t length = envelope->payloadLength;
-    if (SendCopiesToAll(driver, header.sender, header.type, envelope->payload, length, &header.crc) != 0) {
+    if (SendSharedToAll(driver, header.sender, header.type, envelope->payload, length) != 0) {
       LOG_Write(driver->netLog, LOG_ERROR, "Server game tick: SendSingleMessage: Send to USR_ALL failed.");
       return -1;
     }

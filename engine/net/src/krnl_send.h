@@ -8,7 +8,8 @@ struct NET_ENVELOPE;
 struct NET_USER;
 
 // Queues `payload` (taken over in every case; freed on failure) as an envelope of `type` from
-// `sender` to `receiver` on the user's writer; 0, or -1 (logged).
+// `sender` to `receiver` on the user's writer; 0, or -1 (logged). A write queue past the
+// driver's limit drops the user's connection.
 int16_t SendSingleMessage(NET_DRIVER* driver, uint32_t sender, uint32_t receiver, NET_USER* user, int32_t type,
                           uint8_t* payload, uint32_t length);
 // Sends a copy of `data`. USR_ALL fans out to every logged-on user but the sender. Otherwise the
@@ -17,9 +18,16 @@ int16_t SendSingleMessage(NET_DRIVER* driver, uint32_t sender, uint32_t receiver
 // fails (also for empty data, which cannot travel).
 int16_t KRNL_SendMessage(NET_DRIVER* driver, uint32_t sender, uint32_t receiver, int32_t type, const void* data,
                          uint32_t length);
-// Sends a copy of `data` to every user with an address record whose ID differs from the sender
-// (under the user-list mutex); 0, or -1 at the first failure.
+// Sends `data` to every user with an address record whose ID differs from the sender (under the
+// user-list mutex), all envelopes sharing one copy of it; 0, or -1 when any send failed.
 int16_t KRNL_SendToAll(NET_DRIVER* driver, uint32_t sender, int32_t type, const void* data, uint32_t length);
+// Server: sends `data` to each of the `count` users whose IDs `receivers` lists (each envelope
+// addressed to its receiver, all sharing one copy of the data). A non-zero `coalesceKey` lets the
+// envelope replace one with the same key still waiting in a receiver's write queue. A receiver
+// whose write queue passes the driver's limit has its connection dropped (logged once). 0, or -1
+// when any receiver is unknown or any send failed (the others are still sent to).
+int16_t KRNL_SendToMany(NET_DRIVER* driver, uint32_t sender, const uint32_t* receivers, uint32_t count, int32_t type,
+                        const void* data, uint32_t length, uint32_t coalesceKey);
 // Server: passes a received envelope, whose payload the reader has checked against its CRC, on to
 // its receiver (USR_ALL: a copy to every logged-on user but the sender), keeping sender, receiver,
 // type and CRC. A single receiver takes the payload over (the envelope is left without one); the

@@ -65,7 +65,7 @@ int16_t KRNL_LogClientOn(NET_DRIVER* driver, NET_ENVELOPE* envelope) {
   {
     MUTX_GUARD guard(driver->users->mutex);
     if (!ADDRIsFull(driver->users->addresses)) record = ADDRInsert(driver->users->addresses, request.name, request.tag);
-    user->address = record;
+    NETUSR_SetAddress(driver->users, user, record);
   }
   if (!record) {
     LOG_Write(driver->netLog, LOG_ERROR, "Server game tick: LogClientOn: ID System refused Logon.");

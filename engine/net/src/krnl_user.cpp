@@ -89,7 +89,7 @@ int16_t KRNL_RemoveUser(NET_DRIVER* driver, NET_USER* user) {
   if (user->address) {
     MUTX_GUARD guard(driver->users->mutex);
     ADDRRemove(driver->users->addresses, user->address);
-    user->address = nullptr;
+    NETUSR_SetAddress(driver->users, user, nullptr);
   }
   NETUSR_RemoveUser(driver, user);
   return 0;

@@ -35,6 +35,12 @@ int16_t NETAPI_BASE::NETAPI_SendData(uint32_t sender, uint32_t receiver, const v
   return KRNL_SendMessage(driver, sender, receiver, NET_MSGTYPE_CUSTOMDATA, data, length);
 }
 
+int16_t NETAPI_BASE::NETAPI_SendDataToMany(uint32_t sender, const uint32_t* receivers, uint32_t count, const void* data,
+                                           uint32_t length, uint32_t coalesceKey) {
+  if (!driver) return -1;
+  return KRNL_SendToMany(driver, sender, receivers, count, NET_MSGTYPE_CUSTOMDATA, data, length, coalesceKey);
+}
+
 int16_t NETAPI_BASE::NETAPI_SendGroupData(uint32_t sender, uint32_t groupId, const void* data, uint32_t length) {
   return driver ? KRNL_SendGroupData(driver, sender, groupId, data, length) : -1;
 }

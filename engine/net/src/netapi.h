@@ -37,6 +37,11 @@ class NETAPI_BASE {
   int16_t NETAPI_RemoveUser(uint32_t id);
   // Sends a copy of `data` as custom data; 0 or -1.
   int16_t NETAPI_SendData(uint32_t sender, uint32_t receiver, const void* data, uint32_t length);
+  // Server: sends `data` as custom data to each of `count` users, all envelopes sharing one copy;
+  // a non-zero `coalesceKey` replaces a receiver's still queued envelope of that key (see
+  // KRNL_SendToMany). 0, or -1 when any send failed.
+  int16_t NETAPI_SendDataToMany(uint32_t sender, const uint32_t* receivers, uint32_t count, const void* data,
+                                uint32_t length, uint32_t coalesceKey = 0);
   // Sends a group message (group ID in front) to the server; 0 or -1.
   int16_t NETAPI_SendGroupData(uint32_t sender, uint32_t groupId, const void* data, uint32_t length);
   // Sends the file as a file record; 0 or -1.

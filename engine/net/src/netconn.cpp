@@ -1,26 +1,23 @@
 // Starting and stopping the per-connection threads, and what the kernel shares with them.
 #include "engine/net/src/netconn.h"
 
+#include <atomic>
+
 #include "engine/base/src/mem.h"
 #include "engine/base/src/mutx.h"
 #include "engine/common/src/base/log.h"
-#include "engine/common/src/list/mtx_qlist.h"
 #include "engine/common/src/list/mutx_guard.h"
 #include "engine/net/src/netdrv.h"
 #include "engine/net/src/netinbox.h"
 #include "engine/net/src/netmsg.h"
+#include "engine/net/src/netoutq.h"
 #include "engine/net/src/netthreads.h"
 #include "engine/platform/plat_event.h"
 
 namespace {
 // Frees a record whose thread has ended (or never ran): queue with its envelopes, event, mutex.
 void FreeRecord(CONDATA* record) {
-  if (record->writeQueue) {
-    while (auto* envelope = static_cast<NET_ENVELOPE*>(MTX_QLIST_Get(record->writeQueue, nullptr))) {
-      NET_FreeEnvelope(envelope);
-    }
-    MTX_QLIST_Destroy(record->writeQueue, 0);
-  }
+  NET_OutQueueFree(record->writeQueue);
   NET_InboxFree(record->inbox);
   if (record->wake) PLAT_EventDestroy(record->wake);
   if (record->mutex) MUTX_Destroy(record->mutex);
@@ -37,7 +34,7 @@ CONDATA* NewRecord(NET_DRIVER* driver, NET_CONNECTION* connection, int16_t kind)
   record->lastTransfer = record->created;
   record->mutex = MUTX_Create(0);
   record->wake = PLAT_EventCreate();
-  if (kind == NET_CONDATA_WRITER) record->writeQueue = MTX_QLIST_Create();
+  if (kind == NET_CONDATA_WRITER) record->writeQueue = NET_OutQueueCreate(driver->config.writeQueueLimit);
   if (kind == NET_CONDATA_READER) record->inbox = NET_InboxCreate(connection, driver->blockSize);
   if (!record->mutex || !record->wake || (kind == NET_CONDATA_WRITER && !record->writeQueue) ||
       (kind == NET_CONDATA_READER && !record->inbox)) {
@@ -104,8 +101,11 @@ void NETDRV_SetThreadUser(CONDATA* record, NET_USER* user) {
 }
 
 int16_t NETDRV_QueueForWriter(CONDATA* writer, NET_ENVELOPE* envelope) {
-  if (MTX_QLIST_Put(writer->writeQueue, envelope, envelope->payloadLength) != 0) return -1;
-  PLAT_EventSignal(writer->wake);
+  if (NET_OutQueuePut(writer->writeQueue, envelope) != NET_OUTQUEUE_QUEUED) return -1;
+  // A writer that is awake looks at its queue again before it waits, so only an idle one needs
+  // the signal (a system call and a thread wake-up each). Pairs with the fence in the writer.
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  if (writer->idle.load(std::memory_order_relaxed)) PLAT_EventSignal(writer->wake);
   return 0;
 }
 

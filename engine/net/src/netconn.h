@@ -15,7 +15,7 @@ struct NET_CONNECTION;
 struct NET_ENVELOPE;
 struct NET_INBOX;
 struct PLAT_Event;
-struct MTX_QLIST;
+struct NET_OUTQUEUE;
 struct CONDATA;
 
 // Flags a connection thread posts to its controller.
@@ -45,13 +45,15 @@ struct CONDATA {
   int16_t kind;              // NET_CONDATA_READER or NET_CONDATA_WRITER
   THREAD thread;             // its signal channel: side 1 the controller, side 2 the thread
   NET_THREADPARAM start;
-  MTX_QLIST* writeQueue;     // writer only
+  NET_OUTQUEUE* writeQueue;  // writer only
   NET_INBOX* inbox;          // reader only: read-ahead of its connection
   NET_USER* user;            // the user this thread serves
   NET_CONNECTION* connection;
   uint32_t activity;         // bit 0 set after every envelope moved
   bool loggedOff;            // reader: its user logged off, so the end of the connection is expected
+  uint32_t sendFailures;     // writer: failed sends so far (only some are logged)
   PLAT_Event* wake;          // wakes the thread early from an idle wait
+  std::atomic<bool> idle;    // writer: it waits for the wake event (a queued envelope must signal it)
   std::atomic<int32_t> finished;  // set by the thread as its very last step
 };
 
@@ -75,8 +77,8 @@ int16_t NETDRV_StopWriter(NET_DRIVER* driver, CONDATA* record);
 void NETDRV_PostToThread(CONDATA* record, uint32_t bits);
 // Sets the user the thread serves.
 void NETDRV_SetThreadUser(CONDATA* record, NET_USER* user);
-// Puts an envelope on a writer's queue and wakes the writer; 0, or -1 (envelope not taken) when
-// the queue has no room.
+// Puts an envelope on a writer's queue (see NET_OutQueuePut) and wakes the writer unless it is
+// awake already; 0, or -1 (envelope not taken) when the queue is full.
 int16_t NETDRV_QueueForWriter(CONDATA* writer, NET_ENVELOPE* envelope);
 // A copy of the record's statistics.
 CONDATA_STATS NETDRV_ThreadStats(CONDATA* record);

@@ -72,7 +72,8 @@ NET_DRIVER* NETDRV_Start(NETAPI_BASE* api, const NET_DRIVER_CONFIG* config, uint
 // Removes every user, stops the server thread (waiting up to extraWait + 5000 ms) and frees the
 // driver with everything it owns.
 void NETDRV_Remove(NET_DRIVER* driver, int32_t extraWait);
-// Server mode: waits up to `timeoutMs` for a connection and queues it as a NEWUSER message.
+// Server mode: waits up to `timeoutMs` for a connection and queues it as a NEWUSER message, then
+// takes every further connection already waiting (a bounded number) the same way.
 void NETDRV_ServerLookForNewConnection(NET_DRIVER* driver, int32_t timeoutMs);
 // Changes the sleep at the end of each server-thread pass while the driver runs.
 void NETDRV_SetServerLoopSleep(NET_DRIVER* driver, int32_t milliseconds);

@@ -20,7 +20,7 @@ constexpr NETFLOW_SETTINGS Column(uint16_t port, Pauses pauses) {
   return NETFLOW_SETTINGS{
       0,       port,    250,     4096,   4096,  20000, 500,   100,   10000,  5000,  400000, 60000, 180000,
       1000,    5000,    10000,   10000,  20000, pauses.reader, pauses.readerSwitch, pauses.writer,
-      pauses.writerSwitch, pauses.server, pauses.serverSwitch, NET_DEFAULT_MAX_PAYLOAD, {127, 0, 0, 1}};
+      pauses.writerSwitch, pauses.server, pauses.serverSwitch, NET_DEFAULT_MAX_PAYLOAD, {127, 0, 0, 1}, 0, 0};
 }
 }  // namespace
 
@@ -56,5 +56,7 @@ NET_DRIVER_CONFIG NETFLOW_DriverConfig(const NETFLOW_SETTINGS* s) {
   config.serverPauseSwitch = s->serverPauseSwitch;
   config.maxPayload = s->maxPayload;
   std::memcpy(config.listenAddress, s->listenAddress, sizeof config.listenAddress);
+  config.writeQueueLimit = s->writeQueueLimit;
+  config.writerGather = s->writerGather;
   return config;
 }

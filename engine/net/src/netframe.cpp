@@ -11,7 +11,9 @@ NET_READER_VERDICT NET_JudgeEnvelope(const NET_ENVELOPE* envelope) {
     case NET_RECV_STRAY:
       return {NET_READER_SKIP, "Reader detected: stray data. no effect."};
     case NET_RECV_FOREIGN:
-      return {NET_READER_SKIP, "Reader detected: foreign packet. no effect."};
+      // Not an envelope: the stream has lost its alignment (or was never one), and every further
+      // 28 bytes would be judged alone. The connection ends at once, with this one line.
+      return {NET_READER_STOP, "Reader detected: foreign packet, STOP!"};
     case NET_RECV_INCOMPLETE:
       return {NET_READER_SKIP, "Reader detected: packet not complete, no effect"};
     case NET_RECV_SOCKETERROR:

@@ -57,16 +57,24 @@ struct NET_HEADER {
   uint32_t crc;       // CRC-32 of the payload
 };
 
+struct NET_SHAREDPAYLOAD;
+
 // An envelope in memory; owned by whichever queue or function holds it.
 struct NET_ENVELOPE {
   int16_t status;          // NET_RECVSTATUS of a received envelope
-  uint8_t* payload;        // owned; allocated through the memory manager, may be null
+  uint8_t* payload;        // owned (or the bytes of `shared`); allocated through the memory manager, may be null
   uint32_t payloadLength;
   NET_HEADER header;
   NET_USER* user;              // user it came from or belongs to
   NET_CONNECTION* connection;  // connection it came in on (or, for NEWUSER, the new one)
   bool crcKept;                // header `crc` already holds the payload's CRC-32 (a checked payload
                                // passed on unchanged): sending keeps it instead of computing it
+  NET_SHAREDPAYLOAD* shared;   // set when `payload` is a read-only block shared with other envelopes
+  uint32_t coalesceKey;        // 0, or the key under which a newer queued envelope replaces this one
+  NET_ENVELOPE* queueNext;     // links of the write queue holding the envelope (NET_OUTQUEUE)
+  NET_ENVELOPE* queuePrev;
+  NET_ENVELOPE* keyedNext;
+  NET_ENVELOPE* keyedPrev;
 };
 
 // Creates an envelope around `payload` (taking ownership; may be null with length 0) with the
@@ -75,8 +83,17 @@ NET_ENVELOPE* NET_CreateEnvelope(uint8_t* payload, uint32_t length);
 // Creates a payload-less local message of `type` for the kernel read queue; null on no memory.
 NET_ENVELOPE* NET_CreateLocalEnvelope(int32_t type, NET_USER* user, NET_CONNECTION* connection);
 // Gives the payload (if any; a block of at least payloadLength bytes) back through
-// NET_ReleasePayload and frees the envelope; null is ignored.
+// NET_ReleasePayload, or drops the envelope's reference to a shared payload, and frees the
+// envelope; null is ignored.
 void NET_FreeEnvelope(NET_ENVELOPE* envelope);
+// A copy of `length` (> 0) bytes of `data` that envelopes can share read-only, with its CRC-32
+// computed once; the caller holds the one reference. Null on no memory.
+NET_SHAREDPAYLOAD* NET_SharePayload(const void* data, uint32_t length);
+// Drops one reference; the block is freed with its last one (null is ignored). Thread-safe.
+void NET_ReleaseShared(NET_SHAREDPAYLOAD* shared);
+// An envelope carrying the shared payload (adding a reference), its header's `crc` already set;
+// null on no memory.
+NET_ENVELOPE* NET_CreateSharedEnvelope(NET_SHAREDPAYLOAD* shared);
 // Writes the header as its 28 wire bytes.
 void NET_EncodeHeader(const NET_HEADER* header, uint8_t out[NET_HEADER_SIZE]);
 // Reads a header from its 28 wire bytes.

@@ -34,9 +34,12 @@ void WatchConnections(NET_DRIVER* driver) {
 }
 }  // namespace
 
-void NETDRV_ServerLookForNewConnection(NET_DRIVER* driver, int32_t timeoutMs) {
-  NET_CONNECTION* connection = NET_Accept(driver->listener, timeoutMs, driver->netLog);
-  if (!connection) return;
+namespace {
+// The most connections one pass takes in, so that the thread still watches the others.
+constexpr int kAcceptsPerPass = 64;
+
+// Queues an accepted connection as a NEWUSER message; closes it when that fails.
+void QueueNewConnection(NET_DRIVER* driver, NET_CONNECTION* connection) {
   NET_ENVELOPE* envelope = NET_CreateLocalEnvelope(NET_MSGTYPE_NEWUSER, nullptr, connection);
   if (!envelope || MTX_QLIST_Put(driver->readQueue, envelope, 0) != 0) {
     LOG_Write(driver->netLog, LOG_ERROR, "NETDRV_ServerLookForNewConnection: cannot create msg.");
@@ -45,6 +48,16 @@ void NETDRV_ServerLookForNewConnection(NET_DRIVER* driver, int32_t timeoutMs) {
     return;
   }
   LOG_Write(driver->netLog, LOG_INFO, "Server thread: got new network connection.");
+}
+}  // namespace
+
+void NETDRV_ServerLookForNewConnection(NET_DRIVER* driver, int32_t timeoutMs) {
+  NET_CONNECTION* connection = NET_Accept(driver->listener, timeoutMs, driver->netLog);
+  // After the first, every connection already waiting is taken without waiting again.
+  for (int taken = 0; connection && taken < kAcceptsPerPass; ++taken) {
+    QueueNewConnection(driver, connection);
+    connection = taken + 1 < kAcceptsPerPass ? NET_Accept(driver->listener, 0, driver->netLog) : nullptr;
+  }
 }
 
 uint32_t NETDRV_ServerThread(void* parameter) {

@@ -1,6 +1,8 @@
 // The user list: creating users with their threads, removing them, and lookups.
 #include "engine/net/src/netusr.h"
 
+#include <cstring>
+
 #include "engine/base/src/mem.h"
 #include "engine/base/src/mutx.h"
 #include "engine/common/src/base/log.h"
@@ -21,7 +23,14 @@ void FailList(NETUSR* list, const char* text) {
   LOG_Write(nullptr, LOG_ERROR, text);
   if (list->mutex) MUTX_Destroy(list->mutex);
   if (list->slots) DLPLIST_Destroy(list->slots);
+  if (list->byId) BL_DebugFreeMem(list->byId);
   delete list;
+}
+
+// The ID index entry of `id`, or null when the ID lies outside the list's own IDs (a client
+// holds the ID its server handed out, which may be any).
+NET_USER** IndexEntry(NETUSR* list, uint32_t id) {
+  return id >= 1 && id <= list->idCount ? &list->byId[id] : nullptr;
 }
 
 // Stops both threads of a user that never got into the list.
@@ -91,6 +100,14 @@ NETUSR* InitUserList(NET_DRIVER* driver, int16_t count) {
     FailList(list, "NETUSR: InitUserList: ADDRInitSystem failed.");
     return nullptr;
   }
+  list->idCount = static_cast<uint32_t>(count);
+  list->byId = static_cast<NET_USER**>(BL_GETMEM(sizeof(NET_USER*) * (list->idCount + 1)));
+  if (!list->byId) {
+    ADDRFreeSystem(list->addresses);
+    FailList(list, "NETUSR: InitUserList: ID index failed.");
+    return nullptr;
+  }
+  std::memset(list->byId, 0, sizeof(NET_USER*) * (list->idCount + 1));
   return list;
 }
 
@@ -99,6 +116,7 @@ void FreeUserList(NET_DRIVER* driver) {
   if (!list) return;
   NETUSR_RemoveAllUsers(driver);
   ADDRFreeSystem(list->addresses);
+  BL_DebugFreeMem(list->byId);
   MUTX_Destroy(list->mutex);
   DLPLIST_Destroy(list->slots);
   delete list;
@@ -170,6 +188,10 @@ void NETUSR_RemoveUser(NET_DRIVER* driver, NET_USER* user) {
     MUTX_Unlock(user->mutex);
     MUTX_Destroy(user->mutex);
     ForgetQueuedEnvelopes(driver->readQueue, user);
+    if (user->address) {
+      NET_USER** entry = IndexEntry(list, user->address->id);
+      if (entry && *entry == user) *entry = nullptr;
+    }
     DLPLIST_Remove(list->slots, user->slot, 1);
   }
   LOG_Write(driver->netLog, LOG_INFO, "NETUSR_RemoveUser: User removed.");
@@ -207,6 +229,7 @@ int32_t NETUSR_IsUser(NET_DRIVER* driver, const NET_USER* user) {
 NET_USER* NETUSR_FindById(NET_DRIVER* driver, uint32_t id) {
   NETUSR* list = driver->users;
   MUTX_GUARD guard(list->mutex);
+  if (NET_USER** entry = IndexEntry(list, id)) return *entry;
   int16_t cursor;
   for (NET_USER* user = NETUSR_First(list, &cursor); user; user = NETUSR_Next(list, &cursor)) {
     if (user->address && user->address->id == id) return user;
@@ -214,10 +237,21 @@ NET_USER* NETUSR_FindById(NET_DRIVER* driver, uint32_t id) {
   return nullptr;
 }
 
+void NETUSR_SetAddress(NETUSR* users, NET_USER* user, NET_ADDRRECORD* record) {
+  if (user->address) {
+    NET_USER** old = IndexEntry(users, user->address->id);
+    if (old && *old == user) *old = nullptr;
+  }
+  user->address = record;
+  if (!record) return;
+  if (NET_USER** entry = IndexEntry(users, record->id)) *entry = user;
+}
+
 uint32_t NETUSR_GetId(const NET_USER* user) { return user->address ? user->address->id : USR_NOID; }
 
 int16_t NETUSR_ReserveId(NET_DRIVER* driver, uint32_t id) {
   MUTX_GUARD guard(driver->users->mutex);
+  if (!IndexEntry(driver->users, id)) return 0;
   return BEID_Take(driver->users->addresses->ids, id) ? 0 : -1;
 }
 

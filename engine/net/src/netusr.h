@@ -32,10 +32,12 @@ struct NET_USER {
 };
 
 struct NETUSR {
-  MUTX* mutex;     // guards the slot list and the address system
+  MUTX* mutex;     // guards the slot list, the address system and the ID index
   DLPLIST* slots;  // one slot per possible user
   NET_DRIVER* driver;
   ADDR* addresses;
+  NET_USER** byId;  // the user holding network ID i (1..idCount) at [i], else null
+  uint32_t idCount;
 };
 
 // Creates the user list for `count` users; null after logging the failing step (default log).
@@ -55,10 +57,13 @@ void NETUSR_RemoveAllUsers(NET_DRIVER* driver);
 int32_t NETUSR_IsUser(NET_DRIVER* driver, const NET_USER* user);
 // The user whose address record carries `id`, or null.
 NET_USER* NETUSR_FindById(NET_DRIVER* driver, uint32_t id);
+// Gives the user its address record (null: none), keeping the ID index up to date; a record's ID
+// must not change while a user holds it. The caller holds the list mutex.
+void NETUSR_SetAddress(NETUSR* users, NET_USER* user, NET_ADDRRECORD* record);
 // The user's network ID, or USR_NOID without address record.
 uint32_t NETUSR_GetId(const NET_USER* user);
 // Keeps network ID `id` from ever being handed to a user (an ID with a meaning of the program's
-// own); 0, or -1 when it is outside the list's IDs or already in use.
+// own); 0 (also for an ID outside the list's IDs, which no user can get), or -1 when it is in use.
 int16_t NETUSR_ReserveId(NET_DRIVER* driver, uint32_t id);
 // Number of users in the list.
 int32_t NETUSR_Count(NET_DRIVER* driver);

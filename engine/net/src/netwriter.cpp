@@ -1,32 +1,30 @@
 // The writer thread: sends the envelopes of its connection's write queue, oldest first. Envelopes
-// that fit one chunk together leave in one send; larger ones go out alone.
+// that fit one chunk together leave in one send; larger ones go out alone. With a gather time set,
+// a writer that has emptied its queue lets that time pass before it looks again, so that the
+// envelopes queued meanwhile leave together instead of one send and one wake-up each.
 #include <algorithm>
+#include <atomic>
 
 #include "engine/common/src/base/log.h"
-#include "engine/common/src/list/mtx_qlist.h"
 #include "engine/common/src/list/mutx_guard.h"
 #include "engine/common/src/net/netsock.h"
+#include "engine/common/src/os/timing.h"
 #include "engine/net/src/netconn.h"
 #include "engine/net/src/netdrv.h"
 #include "engine/net/src/netenvio.h"
 #include "engine/net/src/netmsg.h"
+#include "engine/net/src/netoutq.h"
 #include "engine/net/src/netthreads.h"
 #include "engine/net/src/nettransfer.h"
 
 namespace {
 constexpr uint32_t kBatchBytes = 8192;
+constexpr uint32_t kFailuresPerLine = 1000;
 
 // True when the envelope can join a batch of `room` free bytes: it has a payload (an empty one is
 // refused by the single send) and its wire form fits.
 bool Batchable(const NET_ENVELOPE* envelope, uint32_t room) {
   return envelope->payload && envelope->payloadLength > 0 && NET_HEADER_SIZE + envelope->payloadLength <= room;
-}
-
-// Takes the oldest queued envelope when it can join the batch; else leaves it queued.
-NET_ENVELOPE* TakeIfItFits(MTX_QLIST* queue, uint32_t room) {
-  MUTX_GUARD guard(queue->mutex);
-  if (!queue->head || !Batchable(static_cast<const NET_ENVELOPE*>(queue->head->data), room)) return nullptr;
-  return static_cast<NET_ENVELOPE*>(MTX_QLIST_Get(queue, nullptr));
 }
 
 // Sends `envelope` and then every following queued envelope that still fits the batch, in one
@@ -35,7 +33,7 @@ int16_t SendBatch(NET_DRIVER* driver, CONDATA* record, NET_ENVELOPE* envelope, u
                   uint32_t* envelopes) {
   uint8_t batch[kBatchBytes];
   uint32_t used = 0;
-  for (; envelope; envelope = TakeIfItFits(record->writeQueue, room - used)) {
+  for (; envelope; envelope = NET_OutQueueTakeIf(record->writeQueue, &Batchable, room - used)) {
     used += NET_EncodeEnvelope(envelope, batch + used);
     *bytes += envelope->payloadLength;
     *envelopes += 1;
@@ -44,9 +42,21 @@ int16_t SendBatch(NET_DRIVER* driver, CONDATA* record, NET_ENVELOPE* envelope, u
   return NET_SendAll(record->connection->socket, batch, static_cast<int32_t>(used), driver->blockSize, driver->netLog);
 }
 
+// Takes the oldest envelope; with an empty queue the writer marks itself idle first, so that the
+// next envelope queued wakes it (the fence pairs with the one in NETDRV_QueueForWriter).
+NET_ENVELOPE* TakeOrGoIdle(CONDATA* record) {
+  record->idle.store(false, std::memory_order_relaxed);
+  if (NET_ENVELOPE* envelope = NET_OutQueueTake(record->writeQueue)) return envelope;
+  record->idle.store(true, std::memory_order_relaxed);
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  NET_ENVELOPE* envelope = NET_OutQueueTake(record->writeQueue);
+  if (envelope) record->idle.store(false, std::memory_order_relaxed);
+  return envelope;
+}
+
 // Sends what is queued, oldest first, and counts it when it went out; idle when the queue is empty.
 NET_STEP SendQueued(NET_DRIVER* driver, CONDATA* record) {
-  auto* envelope = static_cast<NET_ENVELOPE*>(MTX_QLIST_Get(record->writeQueue, nullptr));
+  NET_ENVELOPE* envelope = TakeOrGoIdle(record);
   if (!envelope) return NET_STEP_IDLE;
   const uint32_t room = std::min<uint32_t>(kBatchBytes, static_cast<uint32_t>(std::max(driver->blockSize, 0)));
   uint32_t bytes = 0;
@@ -61,11 +71,19 @@ NET_STEP SendQueued(NET_DRIVER* driver, CONDATA* record) {
     NET_FreeEnvelope(envelope);
   }
   if (result != 0) {
-    LOG_Write(driver->netLog, LOG_WARNING, "Writer thread: error sending data !");
+    // A broken connection fails every send until it is removed: one line, then one per thousand.
+    if (record->sendFailures++ % kFailuresPerLine == 0) {
+      LOG_Printf(driver->netLog, LOG_WARNING, "Writer thread: error sending data ! (%lu times)",
+                 static_cast<unsigned long>(record->sendFailures));
+    }
     return NET_STEP_MOVED;
   }
-  MUTX_GUARD guard(record->mutex);
-  NETDRV_CountTransfer(record, bytes, envelopes);
+  {
+    MUTX_GUARD guard(record->mutex);
+    NETDRV_CountTransfer(record, bytes, envelopes);
+  }
+  const int32_t gather = driver->config.writerGather;
+  if (gather > 0 && NET_OutQueueCount(record->writeQueue) == 0) TIMING_Sleep(static_cast<uint32_t>(gather));
   return NET_STEP_MOVED;
 }
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -68,6 +69,12 @@ int PLAT_MutexUnlock(PLAT_Mutex* mutex) {
 }
 
 uint32_t PLAT_CurrentThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
+
+int PLAT_ThreadLowerPriority() {
+  // On Linux the nice value belongs to the thread named by its id.
+  constexpr int kBackgroundNice = 10;
+  return setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kBackgroundNice) == 0 ? 0 : -1;
+}
 
 namespace {
 // Drops the running thread's reference however the routine ends (return or PLAT_ThreadExit).

@@ -19,16 +19,27 @@ void ROUTER::ToUser(uint32_t id, const std::vector<uint8_t>& message) {
   outbox_->Send(id, ZBXMSG_MODULE, number, message.data(), static_cast<uint32_t>(message.size()));
 }
 
-void ROUTER::ToLayer(int16_t layer, const std::vector<uint8_t>& message, uint32_t except) {
+void ROUTER::ToMany(const std::vector<uint32_t>& receivers, const std::vector<uint8_t>& message, uint32_t coalesceKey) {
+  if (message.size() < ZBXMSG_HEADER_SIZE || receivers.empty()) return;
+  const auto number = static_cast<int16_t>(LE32_Get(message.data()));
+  outbox_->SendToMany(receivers, ZBXMSG_MODULE, number, message.data(), static_cast<uint32_t>(message.size()),
+                      coalesceKey);
+}
+
+void ROUTER::ToLayer(int16_t layer, const std::vector<uint8_t>& message, uint32_t except, uint32_t coalesceKey) {
+  receivers_.clear();
   for (const auto& [id, session] : *sessions_) {
-    if (session.loggedIn && session.layer == layer && id != except) ToUser(id, message);
+    if (session.loggedIn && session.layer == layer && id != except) receivers_.push_back(id);
   }
+  ToMany(receivers_, message, coalesceKey);
 }
 
 void ROUTER::ToAll(const std::vector<uint8_t>& message) {
+  receivers_.clear();
   for (const auto& [id, session] : *sessions_) {
-    if (session.loggedIn) ToUser(id, message);
+    if (session.loggedIn) receivers_.push_back(id);
   }
+  ToMany(receivers_, message, 0);
 }
 
 void ROUTER::SystemLine(uint32_t id, const std::string& text) {
@@ -37,9 +48,12 @@ void ROUTER::SystemLine(uint32_t id, const std::string& text) {
 }
 
 void ROUTER::SystemLineToLayer(int16_t layer, const std::string& text) {
+  receivers_.clear();
   for (const auto& [id, session] : *sessions_) {
-    if (session.loggedIn && session.layer == layer) SystemLine(id, text);
+    if (session.loggedIn && session.layer == layer) receivers_.push_back(id);
   }
+  const std::vector<uint8_t> packet = CHAT_BuildPacket(text.c_str(), 0, 0, kServerValues);
+  outbox_->SendToMany(receivers_, CHAT_MODULE, CHAT_ID, packet.data(), static_cast<uint32_t>(packet.size()), 0);
 }
 
 void ROUTER::Disconnect(uint32_t id) { outbox_->Disconnect(id); }

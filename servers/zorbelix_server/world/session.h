@@ -8,6 +8,7 @@
 struct SESSION {
   uint32_t id = 0;            // the kernel's network ID, also the figure ID
   bool loggedIn = false;      // after ZBXMSG_LOGINOK
+  bool loginPending = false;  // a registration or login waits for its password check
   ACCOUNT account;            // loaded at login
   int16_t layer = -1;         // the layer the figure is on, -1 none
   int32_t squareX = 0;        // where the figure stands or walks to

@@ -77,7 +77,8 @@ bool ReadServer(Reader* r, const std::string& folder, WORLD_CONFIG* c) {
          r->Number("server", "min_version", 0, 32767, &c->minVersion) &&
          r->Number("server", "min_patch", 0, 32767, &c->minPatch) &&
          r->Text("server", "greeting", kZbxGreetingWidth - 1, &c->greeting) &&
-         r->Number("server", "hobby_count", 1, 1000, &c->limits.hobbyCount);
+         r->Number("server", "hobby_count", 1, 1000, &c->limits.hobbyCount) &&
+         r->Number("server", "queue_limit_kib", 64, 1048576, &c->queueLimitKiB);
 }
 
 bool ReadRates(Reader* r, WORLD_RATES* rates) {

@@ -1,5 +1,4 @@
-// Damaged and foreign byte streams reaching a server: what the reader skips and what ends the
-// connection.
+// Damaged and foreign byte streams reaching a server: what ends the connection.
 #include "tests/net/net_harness.h"
 
 namespace {
@@ -38,17 +37,25 @@ TEST_F(Stream, PeerClosingMidEnvelopeEndsItsConnection) {
   EXPECT_EQ(LogChannels::StartingWith(server.channel, "- LOGOUT  ").size(), 1u);
 }
 
-TEST_F(Stream, ForeignHeaderIsSkippedAndTheConnectionStays) {
+TEST_F(Stream, BytesThatAreNoEnvelopeCloseTheConnectionWithOneLine) {
   ServerHarness server(Timings{});
   RawPeer peer;
   const uint32_t id = Join(server, peer);
   ASSERT_NE(id, 0u);
-  ASSERT_TRUE(peer.SendBytes(std::vector<uint8_t>(28, 0x41)));
-  ASSERT_TRUE(peer.Send(NET_MSGTYPE_CUSTOMDATA, id, USR_SERVER, Bytes("still here")));
-  ASSERT_TRUE(WaitFor([&] { return server.api.Count("SRV_DataReceived") == 1; }, 5000));
-  EXPECT_EQ(server.api.Of("SRV_DataReceived")[0].data, "still here");
-  EXPECT_TRUE(LogChannels::Has(server.channel, "Reader detected: foreign packet. no effect."));
-  EXPECT_EQ(server.Users(), 1);
+  // Random-looking bytes after a valid log-on: a hundred headers' worth.
+  std::vector<uint8_t> garbage(100 * NET_HEADER_SIZE);
+  for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 37 + 11);
+  ASSERT_TRUE(peer.SendBytes(garbage));
+  EXPECT_TRUE(peer.ClosedByPeer(5000));
+  ASSERT_TRUE(WaitFor([&] { return server.api.Count("SRV_UserRemoved") == 1; }, 5000));
+  EXPECT_EQ(server.api.Of("SRV_UserRemoved")[0].receiver, id);
+  EXPECT_EQ(LogChannels::Count(server.channel, "Reader detected: foreign packet, STOP!"), 1);
+  EXPECT_EQ(server.api.Count("SRV_DataReceived"), 0);
+  EXPECT_EQ(server.Users(), 0);
+  // The user is gone, so its name can log on again.
+  RawPeer again;
+  ASSERT_TRUE(again.Connect(server.port));
+  EXPECT_NE(again.LogOn("raw"), 0u);
 }
 
 TEST_F(Stream, ChecksumMismatchClosesTheConnection) {

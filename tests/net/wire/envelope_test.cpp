@@ -202,7 +202,7 @@ TEST(ReaderRecovery, EachStatusHasItsTextAndEffect) {
   } rows[] = {
       {NET_RECV_COMPLETE, NET_READER_QUEUE, nullptr},
       {NET_RECV_STRAY, NET_READER_SKIP, "Reader detected: stray data. no effect."},
-      {NET_RECV_FOREIGN, NET_READER_SKIP, "Reader detected: foreign packet. no effect."},
+      {NET_RECV_FOREIGN, NET_READER_STOP, "Reader detected: foreign packet, STOP!"},
       {NET_RECV_INCOMPLETE, NET_READER_SKIP, "Reader detected: packet not complete, no effect"},
       {NET_RECV_SOCKETERROR, NET_READER_STOP, "Reader detected: socket error, STOP!"},
       {NET_RECV_CLOSED, NET_READER_STOP, "Reader detected: connection lost, STOP!"},

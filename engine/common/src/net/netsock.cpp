@@ -9,7 +9,9 @@
 
 namespace {
 constexpr uint16_t kServiceVersion = 0x0101;
-constexpr int kListenBacklog = 5;
+// Connections the system completes for a listener before they are accepted: a crowd connecting at
+// once must not have its handshakes dropped (and retried seconds later) while the server accepts.
+constexpr int kListenBacklog = 512;
 
 void Report(LOG* log, const char* text) {
   if (log) LOG_Write(log, LOG_ERROR, text);
