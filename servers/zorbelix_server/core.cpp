@@ -70,6 +70,31 @@ void WORLD_CORE::UserRemoved(uint32_t id) {
   sessions_.erase(id);
 }
 
+void WORLD_CORE::Close() {
+  std::vector<SESSION*> leaving;
+  for (auto& [id, s] : sessions_) {
+    if (!s.loggedIn) continue;
+    LOG_Printf(nullptr, LOG_INFO, "%s (%u) left the world", s.account.name.c_str(), id);
+    leaving.push_back(&s);
+  }
+  SavePositions(leaving);
+  offers_.clear();
+  sessions_.clear();
+}
+
+void WORLD_CORE::SavePositions(const std::vector<SESSION*>& sessions) {
+  if (sessions.empty()) return;
+  std::vector<ACCOUNT_POSITION> positions;
+  for (SESSION* s : sessions) {
+    positions.push_back({s->account.id, s->account.lastLayer, s->account.lastX, s->account.lastY});
+    s->walked = false;
+  }
+  if (store_->SavePositions(positions) != STORE_RESULT::OK) {
+    LOG_Printf(nullptr, LOG_ERROR, "cannot save the positions of %zu users: %s", positions.size(),
+               store_->LastError().c_str());
+  }
+}
+
 bool WORLD_CORE::Save(const ACCOUNT& account) {
   if (store_->Update(account) == STORE_RESULT::OK) return true;
   LOG_Printf(nullptr, LOG_ERROR, "cannot save the account %s: %s", account.name.c_str(), store_->LastError().c_str());
@@ -148,6 +173,10 @@ void WORLD_CORE::Tick(int64_t nowMs) {
   nowMs_ = nowMs;
   SpawnItems(nowMs);
   EndDueEvents(nowMs);
+  if (nowMs - positionsSavedMs_ >= config_->positionSaveSeconds * 1000LL) {
+    positionsSavedMs_ = nowMs;
+    SaveWalked();
+  }
 }
 
 bool WORLD_SameName(const std::string& a, const std::string& b) {

@@ -24,7 +24,16 @@ void WORLD_CORE::Move(SESSION* s, const ZBXM_MOVE& m) {
   s->squareY = y;
   s->account.lastX = x;
   s->account.lastY = y;
+  s->walked = true;
   router_.ToLayer(s->layer, ZBX_Build(m), s->id);
+}
+
+void WORLD_CORE::SaveWalked() {
+  std::vector<SESSION*> walked;
+  for (auto& [id, s] : sessions_) {
+    if (s.loggedIn && s.walked) walked.push_back(&s);
+  }
+  SavePositions(walked);
 }
 
 void WORLD_CORE::Face(SESSION* s, const ZBXM_FACE& m) {

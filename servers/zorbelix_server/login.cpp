@@ -96,8 +96,19 @@ void WORLD_CORE::Login(SESSION* s, const ZBXM_LOGIN& m) {
 }
 
 void WORLD_CORE::Admit(SESSION* s, const ACCOUNT& account) {
+  // The user comes back where they left, or to the first layer's start; the layer they are put on
+  // is saved with the login.
+  ZBX_SQUARE square{account.lastX, account.lastY};
+  const LAYER_STATE* layer = Layer(account.lastLayer);
+  if (!layer || !layer->Desc().Walkable(square.x, square.y)) {
+    layer = Layer(config_->layers.front().layer);
+    square = layer->Start();
+  }
   s->account = account;
   s->account.lastLogin = Now();
+  s->account.lastLayer = layer->Desc().layer;
+  s->account.lastX = square.x;
+  s->account.lastY = square.y;
   if (!Save(s->account)) return Refuse(s, ZBX_LOGIN_SERVERERROR);
   s->loggedIn = true;
   ZBXM_LOGINOK ok{};
@@ -106,11 +117,5 @@ void WORLD_CORE::Admit(SESSION* s, const ACCOUNT& account) {
   router_.ToUser(s->id, ZBX_Build(ok));
   LOG_Printf(nullptr, LOG_INFO, "%s logged in as user %u (%s)", account.name.c_str(), s->id,
              ACCOUNT_RoleName(account.role));
-  const LAYER_STATE* last = Layer(account.lastLayer);
-  if (last && last->Desc().Walkable(account.lastX, account.lastY)) {
-    EnterLayer(s, account.lastLayer, {account.lastX, account.lastY});
-  } else {
-    const LAYER_STATE* first = Layer(config_->layers.front().layer);
-    EnterLayer(s, first->Desc().layer, first->Start());
-  }
+  EnterLayer(s, layer->Desc().layer, square);
 }

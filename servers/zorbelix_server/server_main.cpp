@@ -56,7 +56,8 @@ int ServeWorld(const WORLD_CONFIG& config, SQLITE_STORE* store) {
       status = 0;
     }
   }
-  // Removing the driver removes every user, and the core saves each one's account.
+  // Everyone still logged in leaves the world with their account saved, then the driver goes.
+  core.Close();
   flow.Remove();
   PLAT_SignalRelease();
   return status;

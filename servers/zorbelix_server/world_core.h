@@ -34,8 +34,11 @@ class WORLD_CORE {
   void UserRemoved(uint32_t id);
   // An application message (`data`, `length` bytes, prefix included) sent by `sender` at `nowMs`.
   void Receive(uint32_t sender, const uint8_t* data, uint32_t length, int64_t nowMs);
-  // Time passes: items reappear, events end.
+  // Time passes: items reappear, events end, the positions of users who walked are saved.
   void Tick(int64_t nowMs);
+  // The server stops: every logged-in user is logged as leaving and all positions are saved in one
+  // transaction (everything else was saved when it changed); the sessions end.
+  void Close();
 
   // State for the server's own log lines and for tests.
   const std::map<uint32_t, SESSION>& Sessions() const { return sessions_; }
@@ -50,6 +53,10 @@ class WORLD_CORE {
   void Bad(SESSION* s, const std::string& reason);
   // Saves the account; logs a failure and returns false.
   bool Save(const ACCOUNT& account);
+  // Saves the positions of `sessions` in one transaction; logs a failure.
+  void SavePositions(const std::vector<SESSION*>& sessions);
+  // Saves the positions of the users who walked since the last time (figures.cpp).
+  void SaveWalked();
   LAYER_STATE* MutableLayer(int16_t number);
   SESSION* Find(uint32_t id);
   // The logged-in user whose name matches `name` without regard to case, or null.
@@ -124,4 +131,5 @@ class WORLD_CORE {
   std::map<uint32_t, std::pair<uint32_t, int32_t>> offers_;  // receiver -> (giver, item type)
   int32_t nextItemNumber_ = 1;
   int64_t nowMs_ = 0;
+  int64_t positionsSavedMs_ = 0;
 };

@@ -212,6 +212,32 @@ STORE_RESULT SQLITE_STORE::Update(const ACCOUNT& a) {
   return sqlite3_changes(db_) == 1 ? STORE_RESULT::OK : STORE_RESULT::NOT_FOUND;
 }
 
+STORE_RESULT SQLITE_STORE::SavePositions(const std::vector<ACCOUNT_POSITION>& positions) {
+  if (positions.empty()) return STORE_RESULT::OK;
+  if (!Exec("BEGIN IMMEDIATE;")) return STORE_RESULT::FAILED;
+  {
+    Statement s(db_, "UPDATE accounts SET last_layer = ?1, last_x = ?2, last_y = ?3 WHERE id = ?4;");
+    bool written = static_cast<bool>(s);
+    for (size_t i = 0; written && i < positions.size(); ++i) {
+      const ACCOUNT_POSITION& p = positions[i];
+      sqlite3_reset(s.get());
+      sqlite3_bind_int(s.get(), 1, p.layer);
+      sqlite3_bind_int(s.get(), 2, p.x);
+      sqlite3_bind_int(s.get(), 3, p.y);
+      sqlite3_bind_int64(s.get(), 4, p.id);
+      written = sqlite3_step(s.get()) == SQLITE_DONE;
+    }
+    if (!written) {
+      Fail("cannot save the positions");
+      const std::string error = error_;
+      Exec("ROLLBACK;");
+      error_ = error;
+      return STORE_RESULT::FAILED;
+    }
+  }
+  return Exec("COMMIT;") ? STORE_RESULT::OK : STORE_RESULT::FAILED;
+}
+
 STORE_RESULT SQLITE_STORE::SetColumn(const char* column, const std::string& name, int value) {
   const std::string sql = std::string("UPDATE accounts SET ") + column + " = ?1 WHERE name = ?2;";
   Statement s(db_, sql.c_str());

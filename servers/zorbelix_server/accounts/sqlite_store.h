@@ -25,6 +25,7 @@ class SQLITE_STORE : public ACCOUNT_STORE {
   STORE_RESULT Find(const std::string& name, ACCOUNT* account) override;
   STORE_RESULT Create(ACCOUNT* account) override;
   STORE_RESULT Update(const ACCOUNT& account) override;
+  STORE_RESULT SavePositions(const std::vector<ACCOUNT_POSITION>& positions) override;
   STORE_RESULT SetStatus(const std::string& name, int32_t status) override;
   STORE_RESULT SetRole(const std::string& name, ACCOUNT_ROLE role) override;
   STORE_RESULT List(std::vector<ACCOUNT>* accounts) override;

@@ -77,7 +77,8 @@ bool ReadServer(Reader* r, const std::string& folder, WORLD_CONFIG* c) {
          r->Number("server", "min_version", 0, 32767, &c->minVersion) &&
          r->Number("server", "min_patch", 0, 32767, &c->minPatch) &&
          r->Text("server", "greeting", kZbxGreetingWidth - 1, &c->greeting) &&
-         r->Number("server", "hobby_count", 1, 1000, &c->limits.hobbyCount);
+         r->Number("server", "hobby_count", 1, 1000, &c->limits.hobbyCount) &&
+         r->Number("server", "position_save_seconds", 1, 30, &c->positionSaveSeconds);
 }
 
 bool ReadRates(Reader* r, WORLD_RATES* rates) {

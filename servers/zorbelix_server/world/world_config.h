@@ -1,7 +1,8 @@
 // WORLD_CONFIG: the world server's settings from "world.ini" (UTF-8; see docs/world-server.md).
 //
 //   [server]  port, bind, database, max_users (1..250), min_version, min_patch, greeting,
-//             password_cost (minimum, interactive, moderate), type_ini, hobby_count
+//             password_cost (minimum, interactive, moderate), type_ini, hobby_count,
+//             position_save_seconds (1..30)
 //   [rates]   chat_lines, moves (each per 10 s), bad_messages (before a disconnect), mute_seconds
 //   [layers]  count, layer_N (the layer description file of layer index N)
 //   [music]   count, title_N
@@ -38,6 +39,7 @@ struct WORLD_CONFIG {
   int16_t minPatch = 0;
   std::string greeting = "Willkommen!";  // Windows-1252, at most 33 characters
   PASSWORD_COST passwordCost = PASSWORD_COST::INTERACTIVE;
+  int32_t positionSaveSeconds = 30;  // walking is saved at least this often
   WORLD_LIMITS limits;
   WORLD_RATES rates;
   std::vector<ZBX_LAYERDESC> layers;

@@ -1,0 +1,160 @@
+// The world server's core on its own clock: no sockets, messages handed in at chosen times, the
+// store counted, what the core sends recorded.
+#include <gtest/gtest.h>
+
+#include "engine/base/src/mem.h"
+#include "engine/net/src/netplaymsg.h"
+#include "tests/world/world_harness.h"
+
+namespace {
+
+using worldtest::WorldFolder;
+
+constexpr int64_t kTickMs = 100;  // the server ticks far more often; this is enough for the timers
+
+// The SQLite store in memory, counting the writes that reach it.
+class CountingStore : public ACCOUNT_STORE {
+ public:
+  CountingStore() { EXPECT_TRUE(store_.Open(":memory:")); }
+  STORE_RESULT Find(const std::string& name, ACCOUNT* account) override { return store_.Find(name, account); }
+  STORE_RESULT Create(ACCOUNT* account) override { return store_.Create(account); }
+  STORE_RESULT Update(const ACCOUNT& account) override {
+    ++updates;
+    return store_.Update(account);
+  }
+  STORE_RESULT SavePositions(const std::vector<ACCOUNT_POSITION>& positions) override {
+    batches.push_back(positions.size());
+    return store_.SavePositions(positions);
+  }
+  STORE_RESULT SetStatus(const std::string& name, int32_t status) override { return store_.SetStatus(name, status); }
+  STORE_RESULT SetRole(const std::string& name, ACCOUNT_ROLE role) override { return store_.SetRole(name, role); }
+  STORE_RESULT List(std::vector<ACCOUNT>* accounts) override { return store_.List(accounts); }
+  std::string LastError() const override { return store_.LastError(); }
+
+  int updates = 0;
+  std::vector<size_t> batches;  // the number of positions of each SavePositions call
+
+ private:
+  SQLITE_STORE store_;
+};
+
+struct SENT {
+  uint32_t receiver;
+  int16_t module;
+  int16_t id;
+  std::vector<uint8_t> body;
+};
+
+class RecordingOutbox : public WORLD_OUTBOX {
+ public:
+  void Send(uint32_t receiver, int16_t module, int16_t id, const uint8_t* body, uint32_t length) override {
+    sent.push_back({receiver, module, id, std::vector<uint8_t>(body, body + length)});
+  }
+  void Disconnect(uint32_t receiver) override { disconnected.push_back(receiver); }
+
+  // The world messages of type T (number `id`) that `receiver` got.
+  template <class T>
+  std::vector<T> Of(uint32_t receiver, int16_t id) const {
+    std::vector<T> found;
+    for (const SENT& s : sent) {
+      T m;
+      if (s.receiver == receiver && s.module == ZBXMSG_MODULE && s.id == id &&
+          ZBX_Read(s.body.data(), static_cast<uint32_t>(s.body.size()), &m)) {
+        found.push_back(m);
+      }
+    }
+    return found;
+  }
+
+  std::vector<SENT> sent;
+  std::vector<uint32_t> disconnected;
+};
+
+// A world of the test folder's two layers whose clock the test moves.
+class CoreWorld {
+ public:
+  CoreWorld() {
+    std::string error;
+    EXPECT_TRUE(PASSWORD_Init());
+    EXPECT_TRUE(WORLD_LoadConfig(folder_.Config(), &config_, &error)) << error;
+    core = std::make_unique<WORLD_CORE>(&config_, &store, &outbox);
+  }
+
+  // Connects user `id` and registers it as `name` at the current time.
+  void Join(uint32_t id, const std::string& name) {
+    core->UserConnected(id);
+    ZBXM_FIRSTLOGIN m{};
+    std::snprintf(m.name, sizeof m.name, "%s", name.c_str());
+    std::snprintf(m.password, sizeof m.password, "geheim1");
+    m.version = 1;
+    m.hair = m.armLeft = m.armRight = m.body = m.sex = 1;
+    Send(id, m);
+    ASSERT_TRUE(core->Sessions().at(id).loggedIn) << name;
+  }
+  template <class T>
+  void Send(uint32_t sender, const T& message) {
+    const std::vector<uint8_t> record = ZBX_Build(message);
+    uint32_t length = 0;
+    uint8_t* wrapped = NETPLAYMSG_Build(record.data(), static_cast<uint32_t>(record.size()), ZBXMSG_MODULE,
+                                        static_cast<int16_t>(record[0]), &length);
+    core->Receive(sender, wrapped, length, nowMs);
+    BL_DebugFreeMem(wrapped);
+  }
+  // Lets time pass up to `untilMs`, ticking as the server does.
+  void RunUntil(int64_t untilMs) {
+    while (nowMs + kTickMs <= untilMs) {
+      nowMs += kTickMs;
+      core->Tick(nowMs);
+    }
+    nowMs = untilMs;
+    core->Tick(nowMs);
+  }
+  void Move(uint32_t id, int32_t x, int32_t y) {
+    Send(id, ZBXM_MOVE{static_cast<int32_t>(id), 0, 0, x * 64 + 32, y * 64 + 32});
+  }
+  int32_t Bad(uint32_t id) const { return core->Sessions().at(id).badMessages; }
+
+  CountingStore store;
+  RecordingOutbox outbox;
+  std::unique_ptr<WORLD_CORE> core;
+  int64_t nowMs = 0;
+
+ private:
+  WorldFolder folder_;
+  WORLD_CONFIG config_;
+};
+
+TEST(WorldCore, WalkingIsSavedForEveryoneWhoMovedInOneTransactionEveryThirtySeconds) {
+  CoreWorld w;
+  w.Join(1, "Anna");
+  w.Join(2, "Bob");
+  w.Join(3, "Carl");
+  ACCOUNT stored;
+  ASSERT_EQ(w.store.Find("Carl", &stored), STORE_RESULT::OK);
+  EXPECT_EQ(stored.lastLayer, 0);  // the layer entered at the login is saved with it
+  const int updates = w.store.updates;
+  w.RunUntil(1000);
+  w.Move(1, 6, 2);
+  w.RunUntil(2000);
+  w.Move(2, 1, 5);
+  w.Move(2, 2, 5);
+  w.RunUntil(29900);
+  EXPECT_TRUE(w.store.batches.empty());  // nothing written for moves before the period is over
+  w.RunUntil(30000);
+  ASSERT_EQ(w.store.batches, std::vector<size_t>{2});  // Anna and Bob in one go; Carl stood still
+  EXPECT_EQ(w.store.updates, updates);
+  ASSERT_EQ(w.store.Find("Bob", &stored), STORE_RESULT::OK);
+  EXPECT_EQ(stored.lastX, 2);
+  EXPECT_EQ(stored.lastY, 5);
+  w.RunUntil(61000);  // nobody walked since
+  EXPECT_EQ(w.store.batches.size(), 1u);
+  // A stop saves everyone logged in, walked or not, in one transaction.
+  w.Move(3, 4, 1);
+  w.core->Close();
+  EXPECT_EQ(w.store.batches.back(), 3u);
+  ASSERT_EQ(w.store.Find("Carl", &stored), STORE_RESULT::OK);
+  EXPECT_EQ(stored.lastX, 4);
+  EXPECT_TRUE(w.core->Sessions().empty());
+}
+
+}  // namespace
