@@ -38,6 +38,12 @@ int ServeWorld(const WORLD_CONFIG& config, SQLITE_STORE* store) {
   WORLD_API api;
   WORLD_CORE core(&config, store, &api);
   api.Attach(&core);
+  const std::string where = SERVER_FormatAddress(config.bind) + " port " + std::to_string(config.port);
+  std::string reason;
+  if (!SERVER_PortUsable(config.port, config.bind, &reason)) {
+    PLAT_SignalRelease();
+    return ToolEnv_Fail("cannot listen on " + where + ": " + reason);
+  }
   WORLD_FLOW flow(config.port, config.bind);
   int status = 1;
   if (flow.Start(&api, 1) != 0) {
@@ -47,7 +53,7 @@ int ServeWorld(const WORLD_CONFIG& config, SQLITE_STORE* store) {
   } else {
     const uint16_t port = NETDRV_ListenPort(flow.driver, kListenWaitMs);
     if (port == 0) {
-      ToolEnv_Error(("cannot listen on port " + std::to_string(config.port)).c_str());
+      ToolEnv_Error(("cannot listen on " + where).c_str());
     } else {
       Info("listening on port " + std::to_string(port) + " with " + std::to_string(config.layers.size()) +
            " layers, at most " + std::to_string(config.maxUsers) + " users");

@@ -95,7 +95,8 @@ TEST(Accounts, ANewerSchemaIsRefused) {
   std::fclose(f);
   SQLITE_STORE store;
   EXPECT_FALSE(store.Open(file.string()));
-  EXPECT_EQ(store.LastError(), "the database has schema version 9, newer than this server's 1");
+  EXPECT_EQ(store.LastError(), "the database " + file.string() + " has schema version 9, newer than this server's " +
+                                   std::to_string(SQLITE_STORE::kSchemaVersion));
   std::filesystem::remove(file);
   std::filesystem::remove(file.string() + "-wal");
   std::filesystem::remove(file.string() + "-shm");

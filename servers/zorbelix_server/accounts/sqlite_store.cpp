@@ -109,22 +109,41 @@ void SQLITE_STORE::Close() {
 }
 
 STORE_RESULT SQLITE_STORE::Fail(const char* what) {
-  error_ = std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : "no database");
+  const std::string file = "the database " + path_;
+  const std::string message = db_ ? sqlite3_errmsg(db_) : "no database";
+  switch (db_ ? sqlite3_errcode(db_) & 0xFF : SQLITE_CANTOPEN) {
+    case SQLITE_NOTADB:
+      error_ = file + " is not a database file (" + message + ")";
+      break;
+    case SQLITE_CORRUPT:
+      error_ = file + " is damaged (" + message + "); restore it from a backup";
+      break;
+    case SQLITE_READONLY:
+      error_ = file + " is read-only (" + message + "): the server writes it and the -wal and -shm files beside it";
+      break;
+    case SQLITE_CANTOPEN:
+      error_ = "cannot open " + file + " (" + message + ")";
+      break;
+    case SQLITE_FULL:
+      error_ = file + " cannot grow: the disk is full";
+      break;
+    default:
+      error_ = file + ": " + what + ": " + message;
+  }
   return STORE_RESULT::FAILED;
 }
 
 bool SQLITE_STORE::Exec(const char* sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-  error_ = message ? message : "unknown database error";
-  sqlite3_free(message);
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  Fail(sql);
   return false;
 }
 
 bool SQLITE_STORE::Open(const std::string& path) {
   Close();
+  path_ = path;
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    Fail(("cannot open the database " + path).c_str());
+    Fail("cannot open it");
     Close();
     return false;
   }
@@ -141,7 +160,7 @@ bool SQLITE_STORE::Migrate() {
   if (!version || sqlite3_step(version.get()) != SQLITE_ROW) return Fail("cannot read the schema version") == STORE_RESULT::OK;
   const int stored = sqlite3_column_int(version.get(), 0);
   if (stored > kSchemaVersion) {
-    error_ = "the database has schema version " + std::to_string(stored) + ", newer than this server's " +
+    error_ = "the database " + path_ + " has schema version " + std::to_string(stored) + ", newer than this server's " +
              std::to_string(kSchemaVersion);
     return false;
   }

@@ -36,11 +36,13 @@ class SQLITE_STORE : public ACCOUNT_STORE {
   bool Exec(const char* sql);
   // Brings the schema from its stored version to kSchemaVersion in one transaction.
   bool Migrate();
-  // Remembers the database's current error message with `what` in front; returns FAILED.
+  // Remembers the database's current error in words with the file's name (and `what` was being
+  // done where the error says nothing of its own); returns FAILED.
   STORE_RESULT Fail(const char* what);
   // Sets one integer column of the account named `name`.
   STORE_RESULT SetColumn(const char* column, const std::string& name, int value);
 
   sqlite3* db_ = nullptr;
+  std::string path_;
   std::string error_;
 };
