@@ -34,11 +34,12 @@ void SERVER_FLOW::GetServerDefaults(NETFLOW_SETTINGS* settings) {
   std::memcpy(settings->listenAddress, bind_, sizeof settings->listenAddress);
 }
 
-void SERVER_Serve(NETFLOW* flow) {
+void SERVER_Serve(NETFLOW* flow, const std::function<bool()>& eachPass) {
   while (!PLAT_SignalStopRequested()) {
     flow->Tick();
     while (!PLAT_SignalStopRequested() && flow->MessageLoop() == 1) {
     }
+    if (eachPass && !eachPass()) return;
     TIMING_Sleep(kIdleSleepMs);
   }
 }

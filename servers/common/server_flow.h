@@ -3,6 +3,7 @@
 // on standard error. SERVER_Serve ticks it until a stop signal arrives.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/net/src/netflow.h"
@@ -20,8 +21,9 @@ class SERVER_FLOW : public NETFLOW {
   uint8_t bind_[4];
 };
 
-// Ticks `flow` until a stop is requested (SIGINT, SIGTERM), dispatching every envelope that waits.
-void SERVER_Serve(NETFLOW* flow);
+// Ticks `flow` until a stop is requested (SIGINT, SIGTERM), dispatching every envelope that waits;
+// `eachPass` (when set) runs on the same thread once per pass and ends the serving by returning false.
+void SERVER_Serve(NETFLOW* flow, const std::function<bool()>& eachPass = {});
 // Reads a port number 0..65535; false for anything else.
 bool SERVER_ParsePort(const char* text, uint16_t* port);
 // Reads a dotted IPv4 address a.b.c.d into 4 bytes; false for anything else.

@@ -113,6 +113,7 @@ void WORLD_CORE::Bad(SESSION* s, const std::string& reason) {
 
 void WORLD_CORE::Receive(uint32_t sender, const uint8_t* data, uint32_t length, int64_t nowMs) {
   nowMs_ = nowMs;
+  received_.Count(nowMs);
   SESSION* s = Find(sender);
   if (!s) return;
   if (length < NETPLAYMSG_PREFIX) return Bad(s, "shorter than an application message");
@@ -173,6 +174,7 @@ void WORLD_CORE::Tick(int64_t nowMs) {
   nowMs_ = nowMs;
   SpawnItems(nowMs);
   EndDueEvents(nowMs);
+  CountDown();
   if (nowMs - positionsSavedMs_ >= config_->positionSaveSeconds * 1000LL) {
     positionsSavedMs_ = nowMs;
     SaveWalked();

@@ -11,8 +11,9 @@ constexpr size_t kBoxLineWidth = kZbxSignWidth - 1;
 
 using KIND = LAYER_EVENT::KIND;
 
-// Cuts `text` into lines of at most kBoxLineWidth characters at blanks where it can.
-std::vector<std::string> Wrap(const std::string& text) {
+// Cuts `text` into lines of at most kBoxLineWidth characters at blanks where it can, eight at most;
+// *rest is where the text left over begins (its size when everything fits).
+std::vector<std::string> Wrap(const std::string& text, size_t* rest) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size() && lines.size() < kZbxBoxLines) {
@@ -27,6 +28,7 @@ std::vector<std::string> Wrap(const std::string& text) {
     start = end;
     while (start < text.size() && text[start] == ' ') ++start;
   }
+  *rest = start;
   return lines;
 }
 
@@ -86,19 +88,30 @@ bool WORLD_CORE::StartMusic(int16_t layer, int32_t seconds) {
   return true;
 }
 
-void WORLD_CORE::Announce(int16_t layer, const std::string& text) {
-  ZBXM_MESSAGEBOX m{};
-  std::snprintf(m.title, sizeof m.title, "Ansage");
-  const std::vector<std::string> lines = Wrap(text);
-  for (size_t i = 0; i < lines.size(); ++i) std::snprintf(m.lines[i], sizeof m.lines[i], "%s", lines[i].c_str());
-  router_.ToAll(ZBX_Build(m));
+bool WORLD_CORE::AnnouncementBox(const std::string& text, ZBXM_MESSAGEBOX* box) {
+  *box = ZBXM_MESSAGEBOX{};
+  std::snprintf(box->title, sizeof box->title, "Ansage");
+  size_t rest = 0;
+  const std::vector<std::string> lines = Wrap(text, &rest);
+  for (size_t i = 0; i < lines.size(); ++i) std::snprintf(box->lines[i], sizeof box->lines[i], "%s", lines[i].c_str());
+  return rest >= text.size();
+}
+
+void WORLD_CORE::AnnouncementVisit(int16_t layer) {
   LAYER_STATE* state = MutableLayer(layer);
-  if (state && state->event.kind == KIND::NONE) {
-    state->event = LAYER_EVENT();
-    state->event.kind = KIND::ANNOUNCEMENT;
-    state->event.endMs = nowMs_ + kAnnouncementVisitMs;
-    router_.ToLayer(layer, ZBX_Build(BroadcastFigure(layer)));
-  }
+  if (!state || state->event.kind != KIND::NONE) return;
+  state->event = LAYER_EVENT();
+  state->event.kind = KIND::ANNOUNCEMENT;
+  state->event.endMs = nowMs_ + kAnnouncementVisitMs;
+  router_.ToLayer(layer, ZBX_Build(BroadcastFigure(layer)));
+}
+
+void WORLD_CORE::Announce(int16_t layer, const std::string& text) {
+  // A chat line always fits the box.
+  ZBXM_MESSAGEBOX m;
+  AnnouncementBox(text, &m);
+  router_.ToAll(ZBX_Build(m));
+  AnnouncementVisit(layer);
   LOG_Printf(nullptr, LOG_INFO, "announcement: %s", text.c_str());
 }
 

@@ -8,15 +8,6 @@
 
 namespace {
 
-constexpr size_t kNameMax = 16;
-constexpr const char* kNameCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
-
-// Login names: 1..16 characters of the login page's set.
-bool NameValid(const char* name) {
-  const size_t length = std::strlen(name);
-  return length > 0 && length <= kNameMax && std::strspn(name, kNameCharacters) == length;
-}
-
 int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
 
 }  // namespace
@@ -50,7 +41,7 @@ void WORLD_CORE::Register(SESSION* s, const ZBXM_FIRSTLOGIN& m) {
   account.mail = m.mail;
   account.town = m.town;
   account.look = {m.hair, m.armLeft, m.armRight, m.body, m.sex};
-  bool valid = NameValid(m.name) && m.password[0] != '\0' && LookValid(account.look);
+  bool valid = ACCOUNT_NameValid(m.name) && m.password[0] != '\0' && LookValid(account.look);
   for (int i = 0; i < kZbxHobbies; ++i) {
     account.hobbies[i] = m.hobbies[i];
     valid = valid && m.hobbies[i] >= 0 && m.hobbies[i] < config_->limits.hobbyCount;

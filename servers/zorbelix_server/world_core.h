@@ -13,6 +13,7 @@
 #include "servers/zorbelix_server/accounts/account_store.h"
 #include "servers/zorbelix_server/protocol/router.h"
 #include "servers/zorbelix_server/world/layer_state.h"
+#include "servers/zorbelix_server/world/message_rate.h"
 #include "servers/zorbelix_server/world/session.h"
 #include "servers/zorbelix_server/world/world_config.h"
 #include "zorbelix_client/client/sharedsource/zbx_messages.h"
@@ -22,6 +23,14 @@ bool WORLD_SameName(const std::string& a, const std::string& b);
 
 // The broadcast figure's ID: never a user's, on a layer while an event runs there.
 inline constexpr uint32_t WORLD_BROADCAST_ID = 99;
+
+// What the operator's status command shows.
+struct WORLD_STATUS {
+  int32_t users = 0;                                      // logged in
+  int32_t maxUsers = 0;
+  std::vector<std::pair<int16_t, int32_t>> usersPerLayer;  // every layer with its users, by number
+  double messagesPerSecond = 0;                           // received over the last ten seconds
+};
 
 class WORLD_CORE {
  public:
@@ -45,6 +54,18 @@ class WORLD_CORE {
   const LAYER_STATE* Layer(int16_t number) const;
   // Users logged in now.
   int32_t LoggedInCount() const;
+
+  // operator.cpp: the operator's commands from the control socket; texts in Windows-1252.
+  WORLD_STATUS Status(int64_t nowMs) const;
+  // A message box for every user, its text wrapped into the box's eight lines, with the broadcast
+  // figure visiting every layer where no event runs; false (nothing sent) when the text needs more.
+  bool AnnounceToAll(const std::string& text, int64_t nowMs);
+  // Tells the logged-in user `name` and disconnects them; false when nobody of that name is on.
+  bool KickByOperator(const std::string& name);
+  // The world stops in `seconds`: everyone is told now and as the time runs out; ShutdownDue()
+  // holds from then on.
+  void ScheduleShutdown(int32_t seconds, int64_t nowMs);
+  bool ShutdownDue() const { return shutdownAtMs_ >= 0 && nowMs_ >= shutdownAtMs_; }
 
  private:
   // core.cpp: checking and dispatch.
@@ -111,6 +132,12 @@ class WORLD_CORE {
   bool StartPoll(int16_t layer, int32_t seconds, const std::string& question, const std::vector<std::string>& answers);
   bool StartMusic(int16_t layer, int32_t seconds);
   void Announce(int16_t layer, const std::string& text);
+  // The broadcast figure comes to `layer` for an announcement unless another event runs there.
+  void AnnouncementVisit(int16_t layer);
+  // The message box of an announcement; false when `text` needs more than its eight lines.
+  static bool AnnouncementBox(const std::string& text, ZBXM_MESSAGEBOX* box);
+  // Tells everyone how long the world still runs when a step of the countdown is reached.
+  void CountDown();
   void EndEvent(LAYER_STATE* layer);
   void EndDueEvents(int64_t nowMs);
   ZBXM_ENTERLAYER BroadcastFigure(int16_t layer) const;
@@ -132,4 +159,7 @@ class WORLD_CORE {
   int32_t nextItemNumber_ = 1;
   int64_t nowMs_ = 0;
   int64_t positionsSavedMs_ = 0;
+  MESSAGE_RATE received_;
+  int64_t shutdownAtMs_ = -1;        // when the world stops, -1 not asked for
+  size_t countdownStep_ = 0;         // the next step of the countdown to announce
 };

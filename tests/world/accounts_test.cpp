@@ -7,6 +7,7 @@
 #include "servers/zorbelix_server/accounts/password.h"
 #include "servers/zorbelix_server/accounts/sqlite_store.h"
 #include "servers/zorbelix_server/user_commands.h"
+#include "servers/zorbelix_server/world_options.h"
 
 namespace {
 
@@ -46,6 +47,83 @@ TEST(Accounts, OperatorCommandsAddBlockAndPromote) {
   EXPECT_TRUE(PASSWORD_Verify("s3cret", olaf.passwordHash));
   EXPECT_FALSE(PASSWORD_Verify("s3cret ", olaf.passwordHash));
   EXPECT_EQ(olaf.passwordHash.find("s3cret"), std::string::npos);
+}
+
+// The client's password line takes 1 to 16 letters, digits and '_': nothing else can ever log in.
+TEST(Accounts, PasswordsMustBeTypeableOnTheClientsPasswordLine) {
+  ASSERT_TRUE(PASSWORD_Init());
+  SQLITE_STORE store;
+  ASSERT_TRUE(store.Open(":memory:"));
+  const struct {
+    const char* password;
+    bool typeable;
+  } cases[] = {
+      {"a-long-password", false}, {"mit Leerzeichen", false}, {"K\xC3\xB6ln", false},
+      {"abcdefghijklmnopq", false},  // 17 characters
+      {"abcdefghijklmnop", true},    // 16
+      {"Geheim_12", true},           {"x", true},
+  };
+  std::string out;
+  ASSERT_EQ(Command(&store, {"add", "Olaf"}, "anfang_1\n", &out), 0);
+  int next = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.password);
+    const std::string name = "User" + std::to_string(next++);
+    EXPECT_EQ(Command(&store, {"add", name}, std::string(c.password) + "\n", &out), c.typeable ? 0 : 1);
+    ACCOUNT account;
+    EXPECT_EQ(store.Find(name, &account), c.typeable ? STORE_RESULT::OK : STORE_RESULT::NOT_FOUND);
+    // A new password obeys the same rule.
+    EXPECT_EQ(Command(&store, {"password", "Olaf"}, std::string(c.password) + "\n", &out), c.typeable ? 0 : 1);
+    ASSERT_EQ(store.Find("Olaf", &account), STORE_RESULT::OK);
+    EXPECT_EQ(PASSWORD_Verify(c.password, account.passwordHash), c.typeable);
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Command(&store, {"add", "Anna"}, "a-long-password\n", &out), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "tool: a password has 1 to 16 characters: letters A-Z and a-z, digits 0-9 and '_'\n");
+}
+
+TEST(Accounts, APasswordIsChangedAndAnAccountDeletedByName) {
+  ASSERT_TRUE(PASSWORD_Init());
+  SQLITE_STORE store;
+  ASSERT_TRUE(store.Open(":memory:"));
+  std::string out;
+  ASSERT_EQ(Command(&store, {"add", "Olaf"}, "alt_1\n", &out), 0);
+  ASSERT_EQ(Command(&store, {"add", "Emil"}, "emil_1\n", &out), 0);
+  EXPECT_EQ(Command(&store, {"password", "OLAF"}, "neu_2\n", &out), 0);
+  EXPECT_EQ(Command(&store, {"password", "Olaf"}, "", &out), 1);          // no password given: unchanged
+  EXPECT_EQ(Command(&store, {"password", "Nobody"}, "neu_2\n", &out), 1);
+  ACCOUNT olaf;
+  ASSERT_EQ(store.Find("Olaf", &olaf), STORE_RESULT::OK);
+  EXPECT_TRUE(PASSWORD_Verify("neu_2", olaf.passwordHash));
+  EXPECT_FALSE(PASSWORD_Verify("alt_1", olaf.passwordHash));
+  EXPECT_EQ(Command(&store, {"delete", "olaf"}, "", &out), 0);
+  EXPECT_EQ(store.Find("Olaf", &olaf), STORE_RESULT::NOT_FOUND);
+  EXPECT_EQ(Command(&store, {"delete", "Olaf"}, "", &out), 1);
+  ASSERT_EQ(Command(&store, {"list"}, "", &out), 0);
+  EXPECT_EQ(out, "Emil             user      active  layer -1\n");
+  // The name is free again.
+  EXPECT_EQ(Command(&store, {"add", "Olaf"}, "wieder_3\n", &out), 0);
+}
+
+TEST(Accounts, TheCommandLineKnowsEveryUserCommand) {
+  const struct {
+    std::vector<const char*> words;
+    bool valid;
+  } cases[] = {
+      {{"user", "password", "Olaf"}, true}, {{"user", "delete", "Olaf"}, true},
+      {{"user", "password"}, false},        {{"user", "delete", "Olaf", "now"}, false},
+      {{"user", "add", "Olaf"}, true},      {{"user", "rename", "Olaf"}, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<char*> argv = {const_cast<char*>("zorbelix_server"), const_cast<char*>("--config"),
+                               const_cast<char*>("world.ini")};
+    for (const char* w : c.words) argv.push_back(const_cast<char*>(w));
+    WORLD_OPTIONS options;
+    std::string problem;
+    EXPECT_EQ(WORLD_ParseOptions(static_cast<int>(argv.size()), argv.data(), &options, &problem), c.valid)
+        << c.words[1] << " " << problem;
+  }
 }
 
 TEST(Accounts, WorldUpdatesLeaveStatusAndRoleAloneAndSurviveReopening) {

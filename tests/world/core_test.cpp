@@ -28,6 +28,10 @@ class CountingStore : public ACCOUNT_STORE {
   }
   STORE_RESULT SetStatus(const std::string& name, int32_t status) override { return store_.SetStatus(name, status); }
   STORE_RESULT SetRole(const std::string& name, ACCOUNT_ROLE role) override { return store_.SetRole(name, role); }
+  STORE_RESULT SetPasswordHash(const std::string& name, const std::string& hash) override {
+    return store_.SetPasswordHash(name, hash);
+  }
+  STORE_RESULT Delete(const std::string& name) override { return store_.Delete(name); }
   STORE_RESULT List(std::vector<ACCOUNT>* accounts) override { return store_.List(accounts); }
   std::string LastError() const override { return store_.LastError(); }
 

@@ -14,6 +14,8 @@
 namespace {
 
 using std::chrono::seconds;
+using worldtest::Pump;
+using worldtest::WorldClient;
 using worldtest::WorldFolder;
 using STREAMS = ChildProcess::STREAMS;
 
@@ -110,6 +112,118 @@ TEST(WorldOperator, ADamagedDatabaseIsNamedWithTheReason) {
       EXPECT_TRUE(named) << lines[0];
     }
   }
+}
+
+// A running server with Anna and Bob on layer 0, and the operator's commands for it.
+class ControlTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    server_ = std::make_unique<ChildProcess>(ZORBELIX_SERVER, std::vector<std::string>{"--config", folder_.Config(), "--port", "0"});
+    const uint16_t port = PortOf(server_.get());
+    ASSERT_NE(port, 0);
+    anna_ = std::make_unique<WorldClient>(port);
+    bob_ = std::make_unique<WorldClient>(port);
+    for (auto [client, name] : {std::pair{anna_.get(), "Anna"}, std::pair{bob_.get(), "Bob"}}) {
+      client->Register(name, "geheim1");
+      ASSERT_TRUE(Pump({client}, [&] { return client->LoginResult() > 0; }));
+    }
+  }
+  // Runs `zorbelix_server --config world.ini WORDS...`; its exit status, its output in *lines.
+  int Operator(const std::vector<std::string>& words, std::vector<std::string>* lines) {
+    std::vector<std::string> args = {"--config", folder_.Config()};
+    args.insert(args.end(), words.begin(), words.end());
+    return RunServer(args, lines);
+  }
+  std::vector<ZBXM_MESSAGEBOX> Boxes(const WorldClient& c) const { return c.Received<ZBXM_MESSAGEBOX>(ZBXMSG_MESSAGEBOX); }
+
+  WorldFolder folder_;
+  std::unique_ptr<ChildProcess> server_;
+  std::unique_ptr<WorldClient> anna_, bob_;
+};
+
+TEST_F(ControlTest, TheControlSocketIsTheOwnersAloneAndOneServerPerDatabase) {
+  const auto permissions = std::filesystem::status(folder_.Database() + "-control").permissions();
+  EXPECT_EQ(permissions, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::vector<std::string> lines;
+  EXPECT_EQ(RunServer({"--config", folder_.Config(), "--port", "0"}, &lines), 1);
+  ASSERT_EQ(lines.size(), 1u) << Joined(lines);
+  EXPECT_EQ(lines[0], "zorbelix_server: cannot open the control socket " + folder_.Database() +
+                          "-control: another process listens there (is another server running on this database?)");
+}
+
+TEST_F(ControlTest, StatusShowsUsersPerLayerUptimeAndMessagesPerSecond) {
+  for (int i = 0; i < 4; ++i) anna_->Send(ZBXM_FACE{static_cast<int32_t>(anna_->id), i});
+  std::vector<std::string> lines;
+  ASSERT_EQ(Operator({"status"}, &lines), 0) << Joined(lines);
+  ASSERT_EQ(lines.size(), 5u) << Joined(lines);
+  EXPECT_EQ(lines[0].rfind("uptime 0:00:", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1], "users 2 of 3");
+  EXPECT_EQ(lines[2], "layer 0: 2 users");
+  EXPECT_EQ(lines[3], "layer 1: 0 users");
+  EXPECT_EQ(lines[4].rfind("messages per second: ", 0), 0u) << lines[4];
+}
+
+TEST_F(ControlTest, AnAnnouncementFillsTheMessageBoxForEveryoneAndLongerOnesAreRefused) {
+  // Six box lines of text with an umlaut, typed in UTF-8; the clients get Windows-1252.
+  std::string text;
+  for (int i = 0; text.size() < 340; ++i) text += "Gr\xC3\xBC\xC3\x9F" "e Nummer " + std::to_string(i) + " an alle hier. ";
+  text.pop_back();
+  std::vector<std::string> lines;
+  ASSERT_EQ(Operator({"announce", text}, &lines), 0) << Joined(lines);
+  for (WorldClient* c : {anna_.get(), bob_.get()}) {
+    ASSERT_TRUE(Pump({c}, [&] { return Boxes(*c).size() == 1; }));
+    const ZBXM_MESSAGEBOX box = Boxes(*c)[0];
+    std::string joined;
+    for (const auto& line : box.lines) joined += std::string(line) + (line[0] ? " " : "");
+    joined.pop_back();
+    std::string expected = text;
+    for (size_t at; (at = expected.find("\xC3\xBC\xC3\x9F")) != std::string::npos;) expected.replace(at, 4, "\xFC\xDF");
+    EXPECT_EQ(joined, expected);
+    EXPECT_GT(std::string(box.lines[5]).size(), 0u);
+  }
+  // The log carries the text in UTF-8.
+  EXPECT_FALSE(server_->WaitForLine("announcement of the operator: " + text, seconds(5)).empty());
+  const struct {
+    std::string text;
+    const char* reason;
+  } refused[] = {
+      {std::string(500, 'x'), "the announcement needs more than the message box's 8 lines of 59 characters"},
+      {"Hallo \xE2\x98\xBA", "the announcement cannot be shown: the character \"\xE2\x98\xBA\" has no Windows-1252 form"},
+  };
+  for (const auto& r : refused) {
+    EXPECT_EQ(Operator({"announce", r.text}, &lines), 1);
+    ASSERT_EQ(lines.size(), 1u) << Joined(lines);
+    EXPECT_NE(lines[0].find(r.reason), std::string::npos) << lines[0];
+  }
+  worldtest::Settle({anna_.get()});
+  EXPECT_EQ(Boxes(*anna_).size(), 1u);
+}
+
+TEST_F(ControlTest, KickDisconnectsTheUserNamed) {
+  std::vector<std::string> lines;
+  ASSERT_EQ(Operator({"kick", "anna"}, &lines), 0) << Joined(lines);
+  EXPECT_TRUE(Pump({anna_.get()}, [&] { return anna_->Lost(); }));
+  EXPECT_TRUE(anna_->HasLine("Du wurdest vom Betreiber hinausgeworfen."));
+  EXPECT_FALSE(bob_->Lost());
+  EXPECT_EQ(Operator({"kick", "Nobody"}, &lines), 1);
+  EXPECT_EQ(Joined(lines), "zorbelix_server: Nobody is not logged in\n");
+}
+
+TEST_F(ControlTest, ShutdownCountsDownForThePlayersThenStopsCleanly) {
+  std::vector<std::string> lines;
+  ASSERT_EQ(Operator({"shutdown", "6"}, &lines), 0) << Joined(lines);
+  EXPECT_EQ(Joined(lines), "the server stops in 6 s\n");
+  ASSERT_TRUE(Pump({anna_.get()}, [&] { return Boxes(*anna_).size() == 1; }));
+  EXPECT_STREQ(Boxes(*anna_)[0].lines[0], "Der Server wird in 6 Sekunden beendet.");
+  EXPECT_TRUE(Pump({anna_.get()}, [&] { return anna_->HasLine("Der Server wird in 5 Sekunden beendet."); }));
+  EXPECT_TRUE(Pump({anna_.get()}, [&] { return anna_->Lost(); }, 10000));
+  EXPECT_EQ(server_->Wait(seconds(10)), 0);
+  EXPECT_FALSE(server_->WaitForLine(") left the world", seconds(1)).empty());
+  EXPECT_FALSE(std::filesystem::exists(folder_.Database() + "-control"));
+  // With the server gone, the commands say that nobody listens.
+  EXPECT_EQ(Operator({"status"}, &lines), 1);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("cannot reach the server at its control socket"), std::string::npos) << lines[0];
 }
 
 }  // namespace

@@ -35,6 +35,10 @@ class ACCOUNT_STORE {
   virtual STORE_RESULT SetStatus(const std::string& name, int32_t status) = 0;
   // Sets the role of the account named `name`.
   virtual STORE_RESULT SetRole(const std::string& name, ACCOUNT_ROLE role) = 0;
+  // Replaces the password hash of the account named `name`.
+  virtual STORE_RESULT SetPasswordHash(const std::string& name, const std::string& hash) = 0;
+  // Removes the account named `name`; its name is free again.
+  virtual STORE_RESULT Delete(const std::string& name) = 0;
   // Every account, ordered by name.
   virtual STORE_RESULT List(std::vector<ACCOUNT>* accounts) = 0;
   // The last failure in words, for the log.

@@ -273,6 +273,23 @@ STORE_RESULT SQLITE_STORE::SetRole(const std::string& name, ACCOUNT_ROLE role) {
   return SetColumn("role", name, static_cast<int>(role));
 }
 
+STORE_RESULT SQLITE_STORE::SetPasswordHash(const std::string& name, const std::string& hash) {
+  Statement s(db_, "UPDATE accounts SET password_hash = ?1 WHERE name = ?2;");
+  if (!s) return Fail("cannot change the password");
+  BindText(s.get(), 1, hash);
+  BindText(s.get(), 2, name);
+  if (sqlite3_step(s.get()) != SQLITE_DONE) return Fail("cannot change the password");
+  return sqlite3_changes(db_) == 1 ? STORE_RESULT::OK : STORE_RESULT::NOT_FOUND;
+}
+
+STORE_RESULT SQLITE_STORE::Delete(const std::string& name) {
+  Statement s(db_, "DELETE FROM accounts WHERE name = ?1;");
+  if (!s) return Fail("cannot delete the account");
+  BindText(s.get(), 1, name);
+  if (sqlite3_step(s.get()) != SQLITE_DONE) return Fail("cannot delete the account");
+  return sqlite3_changes(db_) == 1 ? STORE_RESULT::OK : STORE_RESULT::NOT_FOUND;
+}
+
 STORE_RESULT SQLITE_STORE::List(std::vector<ACCOUNT>* accounts) {
   const std::string sql = std::string("SELECT ") + kColumns + " FROM accounts ORDER BY name;";
   Statement s(db_, sql.c_str());

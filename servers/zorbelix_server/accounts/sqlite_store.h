@@ -28,6 +28,8 @@ class SQLITE_STORE : public ACCOUNT_STORE {
   STORE_RESULT SavePositions(const std::vector<ACCOUNT_POSITION>& positions) override;
   STORE_RESULT SetStatus(const std::string& name, int32_t status) override;
   STORE_RESULT SetRole(const std::string& name, ACCOUNT_ROLE role) override;
+  STORE_RESULT SetPasswordHash(const std::string& name, const std::string& hash) override;
+  STORE_RESULT Delete(const std::string& name) override;
   STORE_RESULT List(std::vector<ACCOUNT>* accounts) override;
   std::string LastError() const override { return error_; }
 
