@@ -3,6 +3,7 @@
 
 #include "engine/common/src/base/log.h"
 #include "servers/zorbelix_server/world_core.h"
+#include "tools/support/tool_text.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ bool WORLD_CORE::StartPoll(int16_t layer, int32_t seconds, const std::string& qu
   m.displayMs = seconds * 1000;
   router_.ToLayer(layer, ZBX_Build(BroadcastFigure(layer)));
   router_.ToLayer(layer, ZBX_Build(m));
-  LOG_Printf(nullptr, LOG_INFO, "poll on layer %d for %d s: %s", layer, seconds, question.c_str());
+  LOG_Printf(nullptr, LOG_INFO, "poll on layer %d for %d s: %s", layer, seconds, ToolText_ToUtf8(question).c_str());
   return true;
 }
 
@@ -112,7 +113,7 @@ void WORLD_CORE::Announce(int16_t layer, const std::string& text) {
   AnnouncementBox(text, &m);
   router_.ToAll(ZBX_Build(m));
   AnnouncementVisit(layer);
-  LOG_Printf(nullptr, LOG_INFO, "announcement: %s", text.c_str());
+  LOG_Write(nullptr, LOG_INFO, ("announcement: " + ToolText_ToUtf8(text)).c_str());
 }
 
 void WORLD_CORE::Answer(SESSION* s, int32_t id, int32_t index, bool music) {

@@ -1,6 +1,7 @@
 // Moves, faces, gestures, body parts, hobbies, stats and figure info.
 #include <cstdio>
 
+#include "engine/platform/plat_charset.h"
 #include "servers/zorbelix_server/world_core.h"
 #include "zorbelix_client/client/sharedsource/zbx_iteminfo.h"
 
@@ -80,7 +81,7 @@ void WORLD_CORE::RequestInfo(SESSION* s, const ZBXM_REQUESTINFO& m) {
   info.id = m.id;
   for (int i = 0; i < kZbxHobbies; ++i) info.hobbies[i] = other->account.hobbies[i];
   for (int i = 0; i < kZbxStats; ++i) info.stats[i] = other->account.stats[i];
-  std::snprintf(info.town, sizeof info.town, "%s", other->account.town.c_str());
+  PLAT_Utf8ToCp1252(other->account.town.c_str(), info.town, sizeof info.town);
   router_.ToUser(s->id, ZBX_Build(info));
 }
 

@@ -5,6 +5,7 @@
 #include "engine/common/src/base/log.h"
 #include "servers/zorbelix_server/accounts/password.h"
 #include "servers/zorbelix_server/world_core.h"
+#include "tools/support/tool_text.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ void WORLD_CORE::Register(SESSION* s, const ZBXM_FIRSTLOGIN& m) {
   if (LoggedInCount() >= config_->maxUsers) return Refuse(s, ZBX_LOGIN_FULL);
   ACCOUNT account;
   account.name = m.name;
-  account.mail = m.mail;
-  account.town = m.town;
+  account.mail = ToolText_ToUtf8(m.mail);
+  account.town = ToolText_ToUtf8(m.town);
   account.look = {m.hair, m.armLeft, m.armRight, m.body, m.sex};
   bool valid = ACCOUNT_NameValid(m.name) && m.password[0] != '\0' && LookValid(account.look);
   for (int i = 0; i < kZbxHobbies; ++i) {

@@ -1,6 +1,8 @@
 // The account store and the operator's account commands.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -155,6 +157,46 @@ TEST(Accounts, WorldUpdatesLeaveStatusAndRoleAloneAndSurviveReopening) {
   EXPECT_EQ(mia.lastLayer, 2);
   again.Close();
   std::filesystem::remove(file);
+}
+
+// Databases of the first schema hold their texts in Windows-1252; opening one converts them.
+TEST(Accounts, OpeningAnOlderDatabaseConvertsItsTextsToUtf8) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "accounts_cp1252.db";
+  std::filesystem::remove(file);
+  {
+    SQLITE_STORE store;
+    ASSERT_TRUE(store.Open(file.string()));
+    ACCOUNT a;
+    a.name = "Anna";
+    a.passwordHash = "hash";
+    ASSERT_EQ(store.Create(&a), STORE_RESULT::OK);
+    a.name = "Bob";
+    ASSERT_EQ(store.Create(&a), STORE_RESULT::OK);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "UPDATE accounts SET town = CAST(X'4BF66C6E' AS TEXT), mail = CAST(X'6140E42E6465' AS TEXT) "
+                         "WHERE name = 'Anna'; UPDATE accounts SET town = 'Bonn' WHERE name = 'Bob'; "
+                         "PRAGMA user_version = 1;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  SQLITE_STORE store;
+  ASSERT_TRUE(store.Open(file.string())) << store.LastError();
+  ACCOUNT anna, bob;
+  ASSERT_EQ(store.Find("Anna", &anna), STORE_RESULT::OK);
+  EXPECT_EQ(anna.town, "K\xC3\xB6ln");
+  EXPECT_EQ(anna.mail, "a@\xC3\xA4.de");
+  ASSERT_EQ(store.Find("Bob", &bob), STORE_RESULT::OK);
+  EXPECT_EQ(bob.town, "Bonn");
+  store.Close();
+  // Opening it again changes nothing more.
+  ASSERT_TRUE(store.Open(file.string()));
+  ASSERT_EQ(store.Find("Anna", &anna), STORE_RESULT::OK);
+  EXPECT_EQ(anna.town, "K\xC3\xB6ln");
+  store.Close();
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
 }
 
 TEST(Accounts, ANewerSchemaIsRefused) {

@@ -2,7 +2,10 @@
 // store counted, what the core sends recorded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/base/src/mem.h"
+#include "engine/common/src/base/log.h"
 #include "engine/net/src/netplaymsg.h"
 #include "tests/world/world_harness.h"
 
@@ -84,11 +87,13 @@ class CoreWorld {
     core = std::make_unique<WORLD_CORE>(&config_, &store, &outbox);
   }
 
-  // Connects user `id` and registers it as `name` at the current time.
-  void Join(uint32_t id, const std::string& name) {
+  // Connects user `id` and registers it as `name` (with the Windows-1252 `town`) at the current time.
+  void Join(uint32_t id, const std::string& name, const std::string& town = "") {
     core->UserConnected(id);
     ZBXM_FIRSTLOGIN m{};
     std::snprintf(m.name, sizeof m.name, "%s", name.c_str());
+    std::snprintf(m.town, sizeof m.town, "%s", town.c_str());
+    std::snprintf(m.mail, sizeof m.mail, "%s@m\xFChle.example", name.c_str());
     std::snprintf(m.password, sizeof m.password, "geheim1");
     m.version = 1;
     m.hair = m.armLeft = m.armRight = m.body = m.sex = 1;
@@ -159,6 +164,64 @@ TEST(WorldCore, WalkingIsSavedForEveryoneWhoMovedInOneTransactionEveryThirtySeco
   ASSERT_EQ(w.store.Find("Carl", &stored), STORE_RESULT::OK);
   EXPECT_EQ(stored.lastX, 4);
   EXPECT_TRUE(w.core->Sessions().empty());
+}
+
+// The lines the default log writes while it lives.
+class LogLines {
+ public:
+  LogLines() : log_(LOG_Create(LOG_FLAG_NOPREFIX, LOG_OUT_CALLBACK, nullptr)), previous_(LOG_GetDefault()) {
+    LOG_SetCallback(log_, &Keep);
+    LOG_SetDefault(log_);
+    Lines().clear();
+  }
+  ~LogLines() {
+    LOG_Close(log_);
+    if (previous_) LOG_SetDefault(previous_);
+  }
+  static std::vector<std::string>& Lines() {
+    static std::vector<std::string> lines;
+    return lines;
+  }
+
+ private:
+  static int16_t Keep(const char* text) {
+    Lines().push_back(text);
+    return 0;
+  }
+  LOG* log_;
+  LOG* previous_;
+};
+
+// The world keeps and logs its texts in UTF-8; the wire carries Windows-1252.
+TEST(WorldCore, TextsAreStoredAndLoggedInUtf8AndSentInWindows1252) {
+  LogLines log;
+  CoreWorld w;
+  w.Join(1, "Anna", "K\xF6ln");
+  w.Join(2, "Bob");
+  ACCOUNT stored;
+  ASSERT_EQ(w.store.Find("Anna", &stored), STORE_RESULT::OK);
+  EXPECT_EQ(stored.town, "K\xC3\xB6ln");
+  EXPECT_EQ(stored.mail, "Anna@m\xC3\xBChle.example");
+  w.Send(2, ZBXM_REQUESTINFO{1});
+  const auto info = w.outbox.Of<ZBXM_FIGURINFO>(2, ZBXMSG_FIGURINFO);
+  ASSERT_EQ(info.size(), 1u);
+  EXPECT_STREQ(info[0].town, "K\xF6ln");
+  // A moderator's command line and the poll it starts are logged in UTF-8.
+  ASSERT_EQ(w.store.SetRole("Anna", ACCOUNT_ROLE::MODERATOR), STORE_RESULT::OK);
+  w.core->UserRemoved(1);
+  w.core->UserConnected(3);
+  ZBXM_LOGIN login{};
+  std::snprintf(login.name, sizeof login.name, "Anna");
+  std::snprintf(login.password, sizeof login.password, "geheim1");
+  login.version = 1;
+  w.Send(3, login);
+  ZBXM_CHAT chat{};
+  std::snprintf(chat.text, sizeof chat.text, "Anna: /poll 10 Sch\xF6n? | Ja | Nein");
+  chat.sender = 3;
+  w.Send(3, chat);
+  const auto& lines = LogLines::Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Anna: /poll 10 Sch\xC3\xB6n? | Ja | Nein"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "poll on layer 0 for 10 s: Sch\xC3\xB6n?"), lines.end());
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ struct ACCOUNT {
   int64_t id = 0;              // the store's key, 0 before it is created
   std::string name;            // login name as registered (unique without regard to case)
   std::string passwordHash;    // Argon2id hash string, never the password
-  std::string mail;            // Windows-1252 texts from here on
-  std::string town;
+  std::string mail;            // UTF-8 (the wire's Windows-1252 is converted at the protocol's edge)
+  std::string town;            // UTF-8
   ZBX_LOOK look{};
   int32_t hobbies[kZbxHobbies] = {};
   int32_t stats[kZbxStats] = {};

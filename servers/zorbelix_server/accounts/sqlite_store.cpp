@@ -4,6 +4,10 @@
 #include <sqlite3.h>
 
 #include <ctime>
+#include <tuple>
+#include <vector>
+
+#include "tools/support/tool_text.h"
 
 namespace {
 
@@ -11,7 +15,8 @@ constexpr const char* kColumns =
     "id, name, password_hash, mail, town, hair, arm_left, arm_right, body, sex, hobby0, hobby1, hobby2, hobby3, "
     "stat0, stat1, stat2, stat3, stat4, held_item, last_layer, last_x, last_y, status, role, created, last_login";
 
-// Schema steps: entry i brings version i to version i + 1.
+// Schema steps: entry i brings version i to version i + 1, with SQL, or with code where SQL cannot
+// do it (null SQL).
 constexpr const char* kMigrations[] = {
     "CREATE TABLE accounts ("
     " id INTEGER PRIMARY KEY,"
@@ -28,6 +33,7 @@ constexpr const char* kMigrations[] = {
     " last_x INTEGER NOT NULL DEFAULT 0, last_y INTEGER NOT NULL DEFAULT 0,"
     " status INTEGER NOT NULL DEFAULT 1, role INTEGER NOT NULL DEFAULT 0,"
     " created INTEGER NOT NULL, last_login INTEGER NOT NULL DEFAULT 0);",
+    nullptr,  // the texts from Windows-1252 to UTF-8 (ConvertTextsToUtf8)
 };
 static_assert(sizeof kMigrations / sizeof kMigrations[0] == SQLITE_STORE::kSchemaVersion);
 
@@ -167,7 +173,7 @@ bool SQLITE_STORE::Migrate() {
   if (stored == kSchemaVersion) return true;
   if (!Exec("BEGIN IMMEDIATE;")) return false;
   for (int step = stored; step < kSchemaVersion; ++step) {
-    if (!Exec(kMigrations[step])) {
+    if (kMigrations[step] ? !Exec(kMigrations[step]) : !ConvertTextsToUtf8()) {
       Exec("ROLLBACK;");
       return false;
     }
@@ -176,6 +182,29 @@ bool SQLITE_STORE::Migrate() {
   if (!Exec(setVersion.c_str()) || !Exec("COMMIT;")) {
     Exec("ROLLBACK;");
     return false;
+  }
+  return true;
+}
+
+bool SQLITE_STORE::ConvertTextsToUtf8() {
+  std::vector<std::tuple<int64_t, std::string, std::string>> rows;
+  {
+    Statement s(db_, "SELECT id, mail, town FROM accounts;");
+    if (!s) return Fail("cannot read the texts") == STORE_RESULT::OK;
+    int step;
+    while ((step = sqlite3_step(s.get())) == SQLITE_ROW) {
+      rows.emplace_back(sqlite3_column_int64(s.get(), 0), ColumnText(s.get(), 1), ColumnText(s.get(), 2));
+    }
+    if (step != SQLITE_DONE) return Fail("cannot read the texts") == STORE_RESULT::OK;
+  }
+  Statement s(db_, "UPDATE accounts SET mail = ?1, town = ?2 WHERE id = ?3;");
+  if (!s) return Fail("cannot convert the texts") == STORE_RESULT::OK;
+  for (const auto& [id, mail, town] : rows) {
+    sqlite3_reset(s.get());
+    BindText(s.get(), 1, ToolText_ToUtf8(mail));
+    BindText(s.get(), 2, ToolText_ToUtf8(town));
+    sqlite3_bind_int64(s.get(), 3, id);
+    if (sqlite3_step(s.get()) != SQLITE_DONE) return Fail("cannot convert the texts") == STORE_RESULT::OK;
   }
   return true;
 }

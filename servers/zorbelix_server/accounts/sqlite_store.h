@@ -1,5 +1,5 @@
 // The account store in an SQLite database file (WAL mode, full sync on commit). The schema carries
-// its version in the database's user_version and is migrated forward on open.
+// its version in the database's user_version and is migrated forward on open. Texts are UTF-8.
 #pragma once
 #include <string>
 
@@ -9,7 +9,8 @@ struct sqlite3;
 
 class SQLITE_STORE : public ACCOUNT_STORE {
  public:
-  static constexpr int kSchemaVersion = 1;
+  // 1: the accounts table; 2: its texts (mail, town) in UTF-8 instead of Windows-1252.
+  static constexpr int kSchemaVersion = 2;
 
   SQLITE_STORE() = default;
   ~SQLITE_STORE() override;
@@ -38,6 +39,8 @@ class SQLITE_STORE : public ACCOUNT_STORE {
   bool Exec(const char* sql);
   // Brings the schema from its stored version to kSchemaVersion in one transaction.
   bool Migrate();
+  // Rewrites every account's texts from Windows-1252 to UTF-8 (a step of Migrate).
+  bool ConvertTextsToUtf8();
   // Remembers the database's current error in words with the file's name (and `what` was being
   // done where the error says nothing of its own); returns FAILED.
   STORE_RESULT Fail(const char* what);
