@@ -1,4 +1,5 @@
 // Polls, music choices and announcements, with the broadcast figure on the layer while they run.
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/common/src/base/log.h"
@@ -8,6 +9,12 @@
 namespace {
 
 constexpr int64_t kAnnouncementVisitMs = 10000;
+// A client's window opens when the question arrives and closes after the display time (a poll) or
+// 20 s (a music choice, whatever the display time); a click at its last moment still travels back.
+constexpr int64_t kMusicWindowMs = 20000;
+constexpr int64_t kAnswerTravelMs = 2000;
+// An answer this long after its event ended is a late click, not a fault of the client.
+constexpr int64_t kLateAnswerMs = 60000;
 constexpr size_t kBoxLineWidth = kZbxSignWidth - 1;
 
 using KIND = LAYER_EVENT::KIND;
@@ -51,7 +58,7 @@ bool WORLD_CORE::StartPoll(int16_t layer, int32_t seconds, const std::string& qu
   if (!state || state->event.kind != KIND::NONE || answers.size() < 2 || answers.size() > kZbxAnswerMax) return false;
   state->event = LAYER_EVENT();
   state->event.kind = KIND::POLL;
-  state->event.endMs = nowMs_ + seconds * 1000LL;
+  state->event.endMs = nowMs_ + seconds * 1000LL + kAnswerTravelMs;
   state->event.count = static_cast<int16_t>(answers.size());
   state->event.answers = answers;
   ZBXM_QUERY m{};
@@ -70,7 +77,7 @@ bool WORLD_CORE::StartMusic(int16_t layer, int32_t seconds) {
   if (!state || state->event.kind != KIND::NONE || config_->music.empty()) return false;
   state->event = LAYER_EVENT();
   state->event.kind = KIND::MUSIC;
-  state->event.endMs = nowMs_ + seconds * 1000LL;
+  state->event.endMs = nowMs_ + std::max<int64_t>(seconds * 1000LL, kMusicWindowMs) + kAnswerTravelMs;
   // Four titles at most, taken in turn from the list so that every title gets its chance.
   const size_t offered = std::min<size_t>(kZbxAnswerMax, config_->music.size());
   for (size_t i = 0; i < offered; ++i) {
@@ -120,6 +127,11 @@ void WORLD_CORE::Answer(SESSION* s, int32_t id, int32_t index, bool music) {
   if (id != static_cast<int32_t>(s->id)) return Bad(s, "an answer for another figure");
   LAYER_STATE* state = MutableLayer(s->layer);
   const KIND wanted = music ? KIND::MUSIC : KIND::POLL;
+  if (state && state->event.kind != wanted && state->eventEndedMs >= 0 && nowMs_ - state->eventEndedMs <= kLateAnswerMs) {
+    LOG_Printf(nullptr, LOG_INFO, "%s answered %d ms after the end of the question", s->account.name.c_str(),
+               static_cast<int>(nowMs_ - state->eventEndedMs));
+    return;
+  }
   if (!state || state->event.kind != wanted) return Bad(s, "an answer without a question");
   if (index < 0 || index >= state->event.count) return Bad(s, "an answer out of range");
   if (!state->event.voters.insert(s->id).second) return;  // counted once per user
@@ -146,6 +158,7 @@ void WORLD_CORE::EndEvent(LAYER_STATE* state) {
   ZBXM_LEAVELAYER leave{};
   leave.id = static_cast<int32_t>(WORLD_BROADCAST_ID);
   router_.ToLayer(layer, ZBX_Build(leave));
+  if (event.kind == KIND::POLL || event.kind == KIND::MUSIC) state->eventEndedMs = nowMs_;
   event = LAYER_EVENT();
 }
 

@@ -166,6 +166,69 @@ TEST(WorldCore, WalkingIsSavedForEveryoneWhoMovedInOneTransactionEveryThirtySeco
   EXPECT_TRUE(w.core->Sessions().empty());
 }
 
+// Makes `id` (logged in as `name`) a moderator: the role is taken at a new login as user `newId`.
+void Promote(CoreWorld* w, uint32_t id, const std::string& name, uint32_t newId) {
+  ASSERT_EQ(w->store.SetRole(name, ACCOUNT_ROLE::MODERATOR), STORE_RESULT::OK);
+  w->core->UserRemoved(id);
+  w->core->UserConnected(newId);
+  ZBXM_LOGIN login{};
+  std::snprintf(login.name, sizeof login.name, "%s", name.c_str());
+  std::snprintf(login.password, sizeof login.password, "geheim1");
+  login.version = 1;
+  w->Send(newId, login);
+}
+
+void Say(CoreWorld* w, uint32_t id, const std::string& name, const std::string& line) {
+  ZBXM_CHAT chat{};
+  std::snprintf(chat.text, sizeof chat.text, "%s: %s", name.c_str(), line.c_str());
+  chat.sender = static_cast<int32_t>(id);
+  w->Send(id, chat);
+}
+
+// A client opens its window when the question arrives (or later, when its screen is busy) and
+// keeps it open for the display time (a poll) or 20 s (a music choice); its answer travels back.
+// Answers at the first and at the last moment of that window count; later ones are dropped quietly.
+TEST(WorldCore, AnswersCountFromTheFirstToTheLastMomentOfTheClientsWindow) {
+  constexpr int64_t kTransitMs = 400;  // one way, from the server to a client or back
+  const struct {
+    const char* command;
+    bool music;
+    int64_t windowMs;  // how long the client's window stays open
+  } events[] = {{"/poll 5 Eis? | Ja | Nein", false, 5000}, {"/music 5", true, 20000}};
+  for (const auto& e : events) {
+    SCOPED_TRACE(e.command);
+    CoreWorld w;
+    w.Join(1, "Mia");
+    w.Join(2, "Anna");
+    w.Join(3, "Bob");
+    Promote(&w, 1, "Mia", 5);
+    const int64_t start = w.nowMs;
+    Say(&w, 5, "Mia", e.command);
+    const auto answer = [&](uint32_t id, int32_t index) {
+      if (e.music) return w.Send(id, ZBXM_MUSICCHOICE{static_cast<int32_t>(id), index});
+      w.Send(id, ZBXM_QUERYANSWER{static_cast<int32_t>(id), index});
+    };
+    answer(2, 0);  // the first moment: at once
+    w.RunUntil(start + kTransitMs + e.windowMs - 1 + kTransitMs);
+    answer(3, e.music ? 0 : 1);  // clicked just before the window closed
+    w.RunUntil(start + 60000);
+    answer(5, 1);  // long after: not counted, but no fault of the user's either
+    for (uint32_t id : {2u, 3u, 5u}) EXPECT_EQ(w.Bad(id), 0) << id;
+    if (e.music) {
+      EXPECT_TRUE(std::any_of(w.outbox.sent.begin(), w.outbox.sent.end(), [](const SENT& s) {
+        return s.receiver == 2 && s.module == CHAT_MODULE &&
+               std::string(s.body.begin(), s.body.end()).find("(2 Stimmen)") != std::string::npos;
+      }));
+    } else {
+      const auto results = w.outbox.Of<ZBXM_QUERYRESULT>(2, ZBXMSG_QUERYRESULT);
+      ASSERT_EQ(results.size(), 1u);
+      EXPECT_EQ(results[0].votes[0], 1);
+      EXPECT_EQ(results[0].votes[1], 1);
+      EXPECT_EQ(results[0].total, 2);
+    }
+  }
+}
+
 // The lines the default log writes while it lives.
 class LogLines {
  public:
