@@ -115,6 +115,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!ToolEnv_Start("zorbelix_server")) return 1;
+  // Every log line goes to standard error; standard output carries only the commands' results.
+  LOG_NoConsole();
   const int status = Run(options);
   ToolEnv_End();
   return status;

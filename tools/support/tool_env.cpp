@@ -31,7 +31,6 @@ bool ToolEnv_Start(const char* name) {
   BLERR_SetCallback(&BaseErrorToStderr);
   BLERR_SetOutputs(4);
   LOG_NoFiles();
-  LOG_NoConsole();
   g_log = LOG_Create(LOG_FLAG_NOPREFIX, LOG_OUT_CALLBACK, nullptr);
   if (g_log) {
     LOG_SetCallback(g_log, &LogToStderr);
@@ -43,7 +42,6 @@ bool ToolEnv_Start(const char* name) {
 void ToolEnv_End() {
   if (g_log) LOG_Close(g_log);
   g_log = nullptr;
-  LOG_AllowConsole();
   BLERR_SetOutputs(1);
   BLERR_SetCallback(nullptr);
   BL_End();
