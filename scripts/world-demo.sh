@@ -24,7 +24,7 @@ rm -f "$run/world/"world.db*  # a fresh world: no accounts from earlier runs
 config=$run/world/world.ini
 
 echo "== chat world: creating the demo's moderator and operator accounts"
-random_password() { head -c 18 /dev/urandom | base64 | tr -d '/+='; }
+random_password() { head -c 12 /dev/urandom | base64 | tr -d '/+=' | cut -c1-16; }  # what the login page can take
 moderator_password=${WORLD_MODERATOR_PASSWORD:-}
 operator_password=${WORLD_OPERATOR_PASSWORD:-}
 if [ -z "$moderator_password" ] || [ -z "$operator_password" ]; then

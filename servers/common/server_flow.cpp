@@ -9,6 +9,7 @@
 #include "engine/platform/plat_memory.h"
 #include "engine/platform/plat_signal.h"
 #include "engine/common/src/base/tool_env.h"
+#include "engine/platform/plat_socket.h"
 
 namespace {
 
@@ -39,11 +40,12 @@ void SERVER_FLOW::GetServerDefaults(NETFLOW_SETTINGS* settings) {
   std::memcpy(settings->listenAddress, bind_, sizeof settings->listenAddress);
 }
 
-void SERVER_Serve(NETFLOW* flow) {
+void SERVER_Serve(NETFLOW* flow, const std::function<bool()>& eachPass) {
   while (!PLAT_SignalStopRequested()) {
     flow->Tick();
     while (!PLAT_SignalStopRequested() && flow->MessageLoop() == 1) {
     }
+    if (eachPass && !eachPass()) return;
     TIMING_Sleep(kIdleSleepMs);
   }
 }
@@ -54,6 +56,40 @@ bool SERVER_ParsePort(const char* text, uint16_t* port) {
   if (end == text || *end != '\0' || value < 0 || value > 65535) return false;
   *port = static_cast<uint16_t>(value);
   return true;
+}
+
+std::string SERVER_FormatAddress(const uint8_t* address) {
+  return std::to_string(address[0]) + "." + std::to_string(address[1]) + "." + std::to_string(address[2]) + "." +
+         std::to_string(address[3]);
+}
+
+bool SERVER_PortUsable(uint16_t port, const uint8_t* address, std::string* reason) {
+  if (port == 0) return true;
+  PLAT_SocketStartup();
+  const PLAT_Socket probe = PLAT_SocketCreateStream();
+  PLAT_SockAddrIn local{};
+  local.family = PLAT_AF_INET;
+  local.port = PLAT_HostToNet16(port);
+  std::memcpy(local.address, address, sizeof local.address);
+  const bool bound = probe != PLAT_NO_SOCKET && PLAT_SocketBind(probe, &local) == 0;
+  const int32_t error = PLAT_SocketLastError();
+  if (probe != PLAT_NO_SOCKET) PLAT_SocketClose(probe);
+  PLAT_SocketCleanup();
+  if (bound) return true;
+  switch (error) {
+    case PLAT_WSAEADDRINUSE:
+      *reason = "the port is in use (is another server running on it?)";
+      break;
+    case PLAT_WSAEACCES:
+      *reason = "permission denied (ports below 1024 need privileges)";
+      break;
+    case PLAT_WSAEADDRNOTAVAIL:
+      *reason = "the address is not one of this machine's";
+      break;
+    default:
+      *reason = "socket error " + std::to_string(error);
+  }
+  return false;
 }
 
 bool SERVER_ParseAddress(const char* text, uint8_t* address) {

@@ -75,6 +75,31 @@ void WORLD_CORE::UserRemoved(uint32_t id) {
   sessions_.erase(id);
 }
 
+void WORLD_CORE::Close() {
+  std::vector<SESSION*> leaving;
+  for (auto& [id, s] : sessions_) {
+    if (!s.loggedIn) continue;
+    LOG_Printf(nullptr, LOG_INFO, "%s (%u) left the world", s.account.name.c_str(), id);
+    leaving.push_back(&s);
+  }
+  SavePositions(leaving);
+  offers_.clear();
+  sessions_.clear();
+}
+
+void WORLD_CORE::SavePositions(const std::vector<SESSION*>& sessions) {
+  if (sessions.empty()) return;
+  std::vector<ACCOUNT_POSITION> positions;
+  for (SESSION* s : sessions) {
+    positions.push_back({s->account.id, s->account.lastLayer, s->account.lastX, s->account.lastY});
+    s->walked = false;
+  }
+  if (store_->SavePositions(positions) != STORE_RESULT::OK) {
+    LOG_Printf(nullptr, LOG_ERROR, "cannot save the positions of %zu users: %s", positions.size(),
+               store_->LastError().c_str());
+  }
+}
+
 bool WORLD_CORE::Save(const ACCOUNT& account) {
   if (store_->Update(account) == STORE_RESULT::OK) return true;
   LOG_Printf(nullptr, LOG_ERROR, "cannot save the account %s: %s", account.name.c_str(), store_->LastError().c_str());
@@ -93,6 +118,7 @@ void WORLD_CORE::Bad(SESSION* s, const std::string& reason) {
 
 void WORLD_CORE::Receive(uint32_t sender, const uint8_t* data, uint32_t length, int64_t nowMs) {
   nowMs_ = nowMs;
+  received_.Count(nowMs);
   SESSION* s = Find(sender);
   if (!s) return;
   if (length < NETPLAYMSG_PREFIX) return Bad(s, "shorter than an application message");
@@ -156,6 +182,11 @@ void WORLD_CORE::Tick(int64_t nowMs) {
   FinishLogins();
   SpawnItems(nowMs);
   EndDueEvents(nowMs);
+  CountDown();
+  if (nowMs - positionsSavedMs_ >= config_->positionSaveSeconds * 1000LL) {
+    positionsSavedMs_ = nowMs;
+    SaveWalked();
+  }
 }
 
 bool WORLD_SameName(const std::string& a, const std::string& b) {

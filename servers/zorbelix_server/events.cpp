@@ -1,18 +1,27 @@
 // Polls, music choices and announcements, with the broadcast figure on the layer while they run.
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/common/src/base/log.h"
 #include "servers/zorbelix_server/world_core.h"
+#include "tools/support/tool_text.h"
 
 namespace {
 
 constexpr int64_t kAnnouncementVisitMs = 10000;
+// A client's window opens when the question arrives and closes after the display time (a poll) or
+// 20 s (a music choice, whatever the display time); a click at its last moment still travels back.
+constexpr int64_t kMusicWindowMs = 20000;
+constexpr int64_t kAnswerTravelMs = 2000;
+// An answer this long after its event ended is a late click, not a fault of the client.
+constexpr int64_t kLateAnswerMs = 60000;
 constexpr size_t kBoxLineWidth = kZbxSignWidth - 1;
 
 using KIND = LAYER_EVENT::KIND;
 
-// Cuts `text` into lines of at most kBoxLineWidth characters at blanks where it can.
-std::vector<std::string> Wrap(const std::string& text) {
+// Cuts `text` into lines of at most kBoxLineWidth characters at blanks where it can, eight at most;
+// *rest is where the text left over begins (its size when everything fits).
+std::vector<std::string> Wrap(const std::string& text, size_t* rest) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size() && lines.size() < kZbxBoxLines) {
@@ -27,6 +36,7 @@ std::vector<std::string> Wrap(const std::string& text) {
     start = end;
     while (start < text.size() && text[start] == ' ') ++start;
   }
+  *rest = start;
   return lines;
 }
 
@@ -48,7 +58,7 @@ bool WORLD_CORE::StartPoll(int16_t layer, int32_t seconds, const std::string& qu
   if (!state || state->event.kind != KIND::NONE || answers.size() < 2 || answers.size() > kZbxAnswerMax) return false;
   state->event = LAYER_EVENT();
   state->event.kind = KIND::POLL;
-  state->event.endMs = nowMs_ + seconds * 1000LL;
+  state->event.endMs = nowMs_ + seconds * 1000LL + kAnswerTravelMs;
   state->event.count = static_cast<int16_t>(answers.size());
   state->event.answers = answers;
   ZBXM_QUERY m{};
@@ -58,7 +68,7 @@ bool WORLD_CORE::StartPoll(int16_t layer, int32_t seconds, const std::string& qu
   m.displayMs = seconds * 1000;
   router_.ToLayer(layer, ZBX_Build(BroadcastFigure(layer)));
   router_.ToLayer(layer, ZBX_Build(m));
-  LOG_Printf(nullptr, LOG_INFO, "poll on layer %d for %d s: %s", layer, seconds, question.c_str());
+  LOG_Printf(nullptr, LOG_INFO, "poll on layer %d for %d s: %s", layer, seconds, ToolText_ToUtf8(question).c_str());
   return true;
 }
 
@@ -67,7 +77,7 @@ bool WORLD_CORE::StartMusic(int16_t layer, int32_t seconds) {
   if (!state || state->event.kind != KIND::NONE || config_->music.empty()) return false;
   state->event = LAYER_EVENT();
   state->event.kind = KIND::MUSIC;
-  state->event.endMs = nowMs_ + seconds * 1000LL;
+  state->event.endMs = nowMs_ + std::max<int64_t>(seconds * 1000LL, kMusicWindowMs) + kAnswerTravelMs;
   // Four titles at most, taken in turn from the list so that every title gets its chance.
   const size_t offered = std::min<size_t>(kZbxAnswerMax, config_->music.size());
   for (size_t i = 0; i < offered; ++i) {
@@ -86,26 +96,42 @@ bool WORLD_CORE::StartMusic(int16_t layer, int32_t seconds) {
   return true;
 }
 
-void WORLD_CORE::Announce(int16_t layer, const std::string& text) {
-  ZBXM_MESSAGEBOX m{};
-  std::snprintf(m.title, sizeof m.title, "Ansage");
-  const std::vector<std::string> lines = Wrap(text);
-  for (size_t i = 0; i < lines.size(); ++i) std::snprintf(m.lines[i], sizeof m.lines[i], "%s", lines[i].c_str());
-  router_.ToAll(ZBX_Build(m));
+bool WORLD_CORE::AnnouncementBox(const std::string& text, ZBXM_MESSAGEBOX* box) {
+  *box = ZBXM_MESSAGEBOX{};
+  std::snprintf(box->title, sizeof box->title, "Ansage");
+  size_t rest = 0;
+  const std::vector<std::string> lines = Wrap(text, &rest);
+  for (size_t i = 0; i < lines.size(); ++i) std::snprintf(box->lines[i], sizeof box->lines[i], "%s", lines[i].c_str());
+  return rest >= text.size();
+}
+
+void WORLD_CORE::AnnouncementVisit(int16_t layer) {
   LAYER_STATE* state = MutableLayer(layer);
-  if (state && state->event.kind == KIND::NONE) {
-    state->event = LAYER_EVENT();
-    state->event.kind = KIND::ANNOUNCEMENT;
-    state->event.endMs = nowMs_ + kAnnouncementVisitMs;
-    router_.ToLayer(layer, ZBX_Build(BroadcastFigure(layer)));
-  }
-  LOG_Printf(nullptr, LOG_INFO, "announcement: %s", text.c_str());
+  if (!state || state->event.kind != KIND::NONE) return;
+  state->event = LAYER_EVENT();
+  state->event.kind = KIND::ANNOUNCEMENT;
+  state->event.endMs = nowMs_ + kAnnouncementVisitMs;
+  router_.ToLayer(layer, ZBX_Build(BroadcastFigure(layer)));
+}
+
+void WORLD_CORE::Announce(int16_t layer, const std::string& text) {
+  // A chat line always fits the box.
+  ZBXM_MESSAGEBOX m;
+  AnnouncementBox(text, &m);
+  router_.ToAll(ZBX_Build(m));
+  AnnouncementVisit(layer);
+  LOG_Write(nullptr, LOG_INFO, ("announcement: " + ToolText_ToUtf8(text)).c_str());
 }
 
 void WORLD_CORE::Answer(SESSION* s, int32_t id, int32_t index, bool music) {
   if (id != static_cast<int32_t>(s->id)) return Bad(s, "an answer for another figure");
   LAYER_STATE* state = MutableLayer(s->layer);
   const KIND wanted = music ? KIND::MUSIC : KIND::POLL;
+  if (state && state->event.kind != wanted && state->eventEndedMs >= 0 && nowMs_ - state->eventEndedMs <= kLateAnswerMs) {
+    LOG_Printf(nullptr, LOG_INFO, "%s answered %d ms after the end of the question", s->account.name.c_str(),
+               static_cast<int>(nowMs_ - state->eventEndedMs));
+    return;
+  }
   if (!state || state->event.kind != wanted) return Bad(s, "an answer without a question");
   if (index < 0 || index >= state->event.count) return Bad(s, "an answer out of range");
   if (!state->event.voters.insert(s->id).second) return;  // counted once per user
@@ -132,6 +158,7 @@ void WORLD_CORE::EndEvent(LAYER_STATE* state) {
   ZBXM_LEAVELAYER leave{};
   leave.id = static_cast<int32_t>(WORLD_BROADCAST_ID);
   router_.ToLayer(layer, ZBX_Build(leave));
+  if (event.kind == KIND::POLL || event.kind == KIND::MUSIC) state->eventEndedMs = nowMs_;
   event = LAYER_EVENT();
 }
 

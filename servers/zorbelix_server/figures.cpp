@@ -1,6 +1,7 @@
 // Moves, faces, gestures, body parts, hobbies, stats and figure info.
 #include <cstdio>
 
+#include "engine/platform/plat_charset.h"
 #include "servers/zorbelix_server/world_core.h"
 #include "zorbelix_client/client/sharedsource/zbx_iteminfo.h"
 
@@ -24,8 +25,17 @@ void WORLD_CORE::Move(SESSION* s, const ZBXM_MOVE& m) {
   s->squareY = y;
   s->account.lastX = x;
   s->account.lastY = y;
+  s->walked = true;
   // A receiver that falls behind gets only the figure's newest destination.
   router_.ToLayer(s->layer, ZBX_Build(m), s->id, s->id);
+}
+
+void WORLD_CORE::SaveWalked() {
+  std::vector<SESSION*> walked;
+  for (auto& [id, s] : sessions_) {
+    if (s.loggedIn && s.walked) walked.push_back(&s);
+  }
+  SavePositions(walked);
 }
 
 void WORLD_CORE::Face(SESSION* s, const ZBXM_FACE& m) {
@@ -72,7 +82,7 @@ void WORLD_CORE::RequestInfo(SESSION* s, const ZBXM_REQUESTINFO& m) {
   info.id = m.id;
   for (int i = 0; i < kZbxHobbies; ++i) info.hobbies[i] = other->account.hobbies[i];
   for (int i = 0; i < kZbxStats; ++i) info.stats[i] = other->account.stats[i];
-  std::snprintf(info.town, sizeof info.town, "%s", other->account.town.c_str());
+  PLAT_Utf8ToCp1252(other->account.town.c_str(), info.town, sizeof info.town);
   router_.ToUser(s->id, ZBX_Build(info));
 }
 

@@ -1,6 +1,7 @@
 // Items: spawning, taking (first come, first served), using, discarding, giving and accepting.
 #include "engine/common/src/base/log.h"
 #include "servers/zorbelix_server/world_core.h"
+#include "tools/support/tool_text.h"
 #include "zorbelix_client/client/sharedsource/zbx_iteminfo.h"
 
 namespace {
@@ -77,7 +78,7 @@ void WORLD_CORE::UseItem(SESSION* s, const ZBXM_USEITEM& m) {
     }
   }
   if (info->values[ZBXITEM_LOOKFIELD] >= 0) ChangeLook(target, info->values[ZBXITEM_LOOKFIELD], info->values[ZBXITEM_LOOKVALUE]);
-  LOG_Printf(nullptr, LOG_INFO, "%s used %s on %s", s->account.name.c_str(), ZBX_ItemName(m.type),
+  LOG_Printf(nullptr, LOG_INFO, "%s used %s on %s", s->account.name.c_str(), ToolText_ToUtf8(ZBX_ItemName(m.type)).c_str(),
              target->account.name.c_str());
 }
 

@@ -5,17 +5,9 @@
 #include "engine/common/src/base/log.h"
 #include "servers/zorbelix_server/accounts/password.h"
 #include "servers/zorbelix_server/world_core.h"
+#include "tools/support/tool_text.h"
 
 namespace {
-
-constexpr size_t kNameMax = 16;
-constexpr const char* kNameCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
-
-// Login names: 1..16 characters of the login page's set.
-bool NameValid(const char* name) {
-  const size_t length = std::strlen(name);
-  return length > 0 && length <= kNameMax && std::strspn(name, kNameCharacters) == length;
-}
 
 int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
 
@@ -47,10 +39,10 @@ void WORLD_CORE::Register(SESSION* s, const ZBXM_FIRSTLOGIN& m) {
   if (LoggedInCount() >= config_->maxUsers) return Refuse(s, ZBX_LOGIN_FULL);
   ACCOUNT account;
   account.name = m.name;
-  account.mail = m.mail;
-  account.town = m.town;
+  account.mail = ToolText_ToUtf8(m.mail);
+  account.town = ToolText_ToUtf8(m.town);
   account.look = {m.hair, m.armLeft, m.armRight, m.body, m.sex};
-  bool valid = NameValid(m.name) && m.password[0] != '\0' && LookValid(account.look);
+  bool valid = ACCOUNT_NameValid(m.name) && m.password[0] != '\0' && LookValid(account.look);
   for (int i = 0; i < kZbxHobbies; ++i) {
     account.hobbies[i] = m.hobbies[i];
     valid = valid && m.hobbies[i] >= 0 && m.hobbies[i] < config_->limits.hobbyCount;
@@ -128,8 +120,19 @@ void WORLD_CORE::FinishLogins() {
 }
 
 void WORLD_CORE::Admit(SESSION* s, const ACCOUNT& account) {
+  // The user comes back where they left, or to the first layer's start; the layer they are put on
+  // is saved with the login.
+  ZBX_SQUARE square{account.lastX, account.lastY};
+  const LAYER_STATE* layer = Layer(account.lastLayer);
+  if (!layer || !layer->Desc().Walkable(square.x, square.y)) {
+    layer = Layer(config_->layers.front().layer);
+    square = layer->Start();
+  }
   s->account = account;
   s->account.lastLogin = Now();
+  s->account.lastLayer = layer->Desc().layer;
+  s->account.lastX = square.x;
+  s->account.lastY = square.y;
   if (!Save(s->account)) return Refuse(s, ZBX_LOGIN_SERVERERROR);
   s->loggedIn = true;
   ZBXM_LOGINOK ok{};
@@ -138,11 +141,5 @@ void WORLD_CORE::Admit(SESSION* s, const ACCOUNT& account) {
   router_.ToUser(s->id, ZBX_Build(ok));
   LOG_Printf(nullptr, LOG_INFO, "%s logged in as user %u (%s)", account.name.c_str(), s->id,
              ACCOUNT_RoleName(account.role));
-  const LAYER_STATE* last = Layer(account.lastLayer);
-  if (last && last->Desc().Walkable(account.lastX, account.lastY)) {
-    EnterLayer(s, account.lastLayer, {account.lastX, account.lastY});
-  } else {
-    const LAYER_STATE* first = Layer(config_->layers.front().layer);
-    EnterLayer(s, first->Desc().layer, first->Start());
-  }
+  EnterLayer(s, layer->Desc().layer, square);
 }

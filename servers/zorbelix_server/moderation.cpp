@@ -4,6 +4,7 @@
 
 #include "engine/common/src/base/log.h"
 #include "servers/zorbelix_server/world_core.h"
+#include "tools/support/tool_text.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void WORLD_CORE::Command(SESSION* s, const std::string& line) {
   rest = Trim(rest);
   std::istringstream args(rest);
   args >> name >> value;
-  LOG_Printf(nullptr, LOG_INFO, "%s: %s", s->account.name.c_str(), line.c_str());
+  LOG_Write(nullptr, LOG_INFO, (s->account.name + ": " + ToolText_ToUtf8(line)).c_str());
   int32_t number = 0;
   if (verb == "/kick" && !name.empty()) {
     if (SESSION* target = CommandTarget(s, name)) {

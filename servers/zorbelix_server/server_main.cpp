@@ -9,6 +9,9 @@
 #include "engine/net/src/netdrv.h"
 #include "engine/platform/plat_signal.h"
 #include "servers/zorbelix_server/accounts/sqlite_store.h"
+#include "servers/zorbelix_server/control/control_client.h"
+#include "servers/zorbelix_server/control/control_commands.h"
+#include "servers/zorbelix_server/control/control_socket.h"
 #include "servers/zorbelix_server/user_commands.h"
 #include "servers/zorbelix_server/world_api.h"
 #include "servers/zorbelix_server/world_core.h"
@@ -20,20 +23,30 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zorbelix_server --config FILE [--port N] [--bind ADDR] [--db FILE]\n"
-    "       zorbelix_server --config FILE [--db FILE] user list | add NAME | block NAME | unblock NAME |\n"
-    "                                             role NAME user|moderator|operator\n"
+    "       zorbelix_server --config FILE [--db FILE] user list | add NAME | password NAME | delete NAME |\n"
+    "                                             block NAME | unblock NAME | role NAME user|moderator|operator\n"
+    "       zorbelix_server --config FILE [--db FILE] status | announce TEXT | kick NAME | shutdown [SECONDS]\n"
     "  --config FILE  the world: world.ini with its layers, music, rates and limits (docs/world-server.md)\n"
     "  --port N       the port to listen on (default from world.ini, else 7072; 0 picks a free one)\n"
     "  --bind ADDR    the local IPv4 address to listen on (default 127.0.0.1; 0.0.0.0 = every address)\n"
     "  --db FILE      the account database (default from world.ini)\n"
-    "  user add NAME  reads the password as one line from standard input\n"
-    "The server logs to standard error and ends on Ctrl+C or SIGTERM.\n";
+    "  user add NAME, user password NAME\n"
+    "                 read the password as one line from standard input: 1 to 16 letters, digits or '_'\n"
+    "  status, announce, kick, shutdown\n"
+    "                 act on the server running with this database, through its control socket\n"
+    "                 (the database's name with \"-control\"); shutdown counts down 60 s unless told\n"
+    "The server logs to standard error and ends on Ctrl+C, SIGTERM or the shutdown command.\n";
 
 constexpr uint32_t kListenWaitMs = 5000;
 
 void Info(const std::string& text) { LOG_Write(nullptr, LOG_INFO, text.c_str()); }
 
 int ServeWorld(const WORLD_CONFIG& config, SQLITE_STORE* store) {
+  const std::string where = SERVER_FormatAddress(config.bind) + " port " + std::to_string(config.port);
+  std::string reason;
+  if (!SERVER_PortUsable(config.port, config.bind, &reason)) return ToolEnv_Fail("cannot listen on " + where + ": " + reason);
+  CONTROL_SOCKET control;
+  if (!control.Open(CONTROL_PathFor(config.database), &reason)) return ToolEnv_Fail(reason);
   if (PLAT_SignalCatchStop() != 0) ToolEnv_Error("cannot catch the stop signals; stop the server with SIGKILL");
   WORLD_API api;
   WORLD_CORE core(&config, store, &api);
@@ -47,17 +60,24 @@ int ServeWorld(const WORLD_CONFIG& config, SQLITE_STORE* store) {
   } else {
     const uint16_t port = NETDRV_ListenPort(flow.driver, kListenWaitMs);
     if (port == 0) {
-      ToolEnv_Error(("cannot listen on port " + std::to_string(config.port)).c_str());
+      ToolEnv_Error(("cannot listen on " + where).c_str());
     } else {
       Info("listening on port " + std::to_string(port) + " with " + std::to_string(config.layers.size()) +
            " layers, at most " + std::to_string(config.maxUsers) + " users");
-      SERVER_Serve(&flow);
+      const int64_t startedMs = WORLD_NowMs();
+      SERVER_Serve(&flow, [&] {
+        const int64_t nowMs = WORLD_NowMs();
+        control.Poll(nowMs, [&](const std::string& line) { return CONTROL_Answer(&core, line, nowMs, startedMs); });
+        return !core.ShutdownDue();
+      });
       Info("stopping");
       status = 0;
     }
   }
-  // Removing the driver removes every user, and the core saves each one's account.
+  // Everyone still logged in leaves the world with their account saved, then the driver goes.
+  core.Close();
   flow.Remove();
+  control.Close();
   PLAT_SignalRelease();
   return status;
 }
@@ -69,6 +89,9 @@ int Run(const WORLD_OPTIONS& options) {
   if (options.havePort) config.port = options.port;
   if (options.haveBind) std::copy(options.bind, options.bind + 4, config.bind);
   if (!options.database.empty()) config.database = options.database;
+  if (!options.command.empty() && WORLD_IsControlVerb(options.command[0])) {
+    return CONTROL_Send(CONTROL_PathFor(config.database), options.command, stdout);
+  }
   if (!PASSWORD_Init()) return ToolEnv_Fail("cannot start the password hashing");
   SQLITE_STORE store;
   if (!store.Open(config.database)) return ToolEnv_Fail(store.LastError());
@@ -92,6 +115,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!ToolEnv_Start("zorbelix_server")) return 1;
+  // Every log line goes to standard error; standard output carries only the commands' results.
+  LOG_NoConsole();
   const int status = Run(options);
   ToolEnv_End();
   return status;

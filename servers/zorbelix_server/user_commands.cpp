@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr size_t kPasswordMax = 63;
-
 int Fail(const std::string& reason) { return ToolEnv_Fail(reason); }
 
 int List(ACCOUNT_STORE* store, std::FILE* out) {
@@ -21,29 +19,25 @@ int List(ACCOUNT_STORE* store, std::FILE* out) {
   return 0;
 }
 
-// Reads one line without its line end; false at the end of the input or for an empty line.
-bool ReadPassword(std::FILE* input, std::string* password) {
+// Reads a password as one line of `input` and hashes it into *hash; 0, or the exit status of the
+// failure (no line, a password the client cannot type, hashing failed) with the reason on stderr.
+int ReadPassword(std::FILE* input, PASSWORD_COST cost, std::string* hash) {
   char line[256];
-  if (!std::fgets(line, sizeof line, input)) return false;
+  if (!std::fgets(line, sizeof line, input)) return Fail("no password on standard input (one line)");
   line[std::strcspn(line, "\r\n")] = '\0';
-  *password = line;
-  return !password->empty();
+  if (line[0] == '\0') return Fail("no password on standard input (one line)");
+  if (!ACCOUNT_PasswordTypeable(line)) return Fail(ACCOUNT_PASSWORD_RULE);
+  *hash = PASSWORD_Hash(line, cost);
+  return hash->empty() ? Fail("cannot hash the password") : 0;
 }
 
 int Add(ACCOUNT_STORE* store, const std::string& name, PASSWORD_COST cost, std::FILE* input) {
-  if (name.empty() || name.size() > 16 ||
-      name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") != std::string::npos) {
-    return Fail("a login name has 1 to 16 letters, digits or '_'");
-  }
-  std::string password;
-  if (!ReadPassword(input, &password)) return Fail("no password on standard input (one line)");
-  if (password.size() > kPasswordMax) return Fail("the password is longer than 63 characters");
+  if (!ACCOUNT_NameValid(name)) return Fail(ACCOUNT_NAME_RULE);
   ACCOUNT account;
+  if (const int status = ReadPassword(input, cost, &account.passwordHash); status != 0) return status;
   account.name = name;
   account.look = {1, 1, 1, 1, 1};
   for (int32_t& stat : account.stats) stat = 4;
-  account.passwordHash = PASSWORD_Hash(password, cost);
-  if (account.passwordHash.empty()) return Fail("cannot hash the password");
   switch (store->Create(&account)) {
     case STORE_RESULT::OK:
       return 0;
@@ -54,10 +48,16 @@ int Add(ACCOUNT_STORE* store, const std::string& name, PASSWORD_COST cost, std::
   }
 }
 
-// The exit status of a status or role change.
+// The exit status of a change of the account named `name`.
 int Changed(ACCOUNT_STORE* store, const std::string& name, STORE_RESULT result) {
   if (result == STORE_RESULT::NOT_FOUND) return Fail("no account is named " + name);
   return result == STORE_RESULT::OK ? 0 : Fail(store->LastError());
+}
+
+int NewPassword(ACCOUNT_STORE* store, const std::string& name, PASSWORD_COST cost, std::FILE* input) {
+  std::string hash;
+  if (const int status = ReadPassword(input, cost, &hash); status != 0) return status;
+  return Changed(store, name, store->SetPasswordHash(name, hash));
 }
 
 }  // namespace
@@ -68,6 +68,8 @@ int WORLD_UserCommand(const std::vector<std::string>& command, ACCOUNT_STORE* st
   if (verb == "list") return List(store, out);
   const std::string& name = command[2];
   if (verb == "add") return Add(store, name, cost, input);
+  if (verb == "password") return NewPassword(store, name, cost, input);
+  if (verb == "delete") return Changed(store, name, store->Delete(name));
   if (verb == "block") return Changed(store, name, store->SetStatus(name, ACCOUNT_BLOCKED));
   if (verb == "unblock") return Changed(store, name, store->SetStatus(name, ACCOUNT_ACTIVE));
   ACCOUNT_ROLE role;

@@ -1,4 +1,5 @@
-// The operator's account commands on the command line: user list, add, block, unblock, role.
+// The operator's account commands on the command line: user list, add, password, delete, block,
+// unblock, role.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -7,7 +8,8 @@
 #include "servers/zorbelix_server/accounts/account_store.h"
 #include "servers/zorbelix_server/accounts/password.h"
 
-// Runs `command` ("user" and its arguments) against `store`, reading a password for "add" as one
-// line of `input` and writing results to `out`; the exit status (0, or 1 with the reason on stderr).
+// Runs `command` ("user" and its arguments) against `store`, reading a password for "add" and
+// "password" as one line of `input` (refused unless the client's password line can hold it) and
+// writing results to `out`; the exit status (0, or 1 with the reason on stderr).
 int WORLD_UserCommand(const std::vector<std::string>& command, ACCOUNT_STORE* store, PASSWORD_COST cost,
                       std::FILE* input, std::FILE* out);

@@ -14,6 +14,7 @@
 #include "servers/zorbelix_server/accounts/password_workers.h"
 #include "servers/zorbelix_server/protocol/router.h"
 #include "servers/zorbelix_server/world/layer_state.h"
+#include "servers/zorbelix_server/world/message_rate.h"
 #include "servers/zorbelix_server/world/session.h"
 #include "servers/zorbelix_server/world/world_config.h"
 #include "zorbelix_client/client/sharedsource/zbx_messages.h"
@@ -23,6 +24,14 @@ bool WORLD_SameName(const std::string& a, const std::string& b);
 
 // The broadcast figure's ID: never a user's, on a layer while an event runs there.
 inline constexpr uint32_t WORLD_BROADCAST_ID = 99;
+
+// What the operator's status command shows.
+struct WORLD_STATUS {
+  int32_t users = 0;                                      // logged in
+  int32_t maxUsers = 0;
+  std::vector<std::pair<int16_t, int32_t>> usersPerLayer;  // every layer with its users, by number
+  double messagesPerSecond = 0;                           // received over the last ten seconds
+};
 
 class WORLD_CORE {
  public:
@@ -35,14 +44,30 @@ class WORLD_CORE {
   void UserRemoved(uint32_t id);
   // An application message (`data`, `length` bytes, prefix included) sent by `sender` at `nowMs`.
   void Receive(uint32_t sender, const uint8_t* data, uint32_t length, int64_t nowMs);
-  // Time passes: logins whose password check is done go on, items reappear, events end.
+  // Time passes: logins whose password check is done go on, items reappear, events end, the positions
+  // of users who walked are saved.
   void Tick(int64_t nowMs);
+  // The server stops: every logged-in user is logged as leaving and all positions are saved in one
+  // transaction (everything else was saved when it changed); the sessions end.
+  void Close();
 
   // State for the server's own log lines and for tests.
   const std::map<uint32_t, SESSION>& Sessions() const { return sessions_; }
   const LAYER_STATE* Layer(int16_t number) const;
   // Users logged in now.
   int32_t LoggedInCount() const;
+
+  // operator.cpp: the operator's commands from the control socket; texts in Windows-1252.
+  WORLD_STATUS Status(int64_t nowMs) const;
+  // A message box for every user, its text wrapped into the box's eight lines, with the broadcast
+  // figure visiting every layer where no event runs; false (nothing sent) when the text needs more.
+  bool AnnounceToAll(const std::string& text, int64_t nowMs);
+  // Tells the logged-in user `name` and disconnects them; false when nobody of that name is on.
+  bool KickByOperator(const std::string& name);
+  // The world stops in `seconds`: everyone is told now and as the time runs out; ShutdownDue()
+  // holds from then on.
+  void ScheduleShutdown(int32_t seconds, int64_t nowMs);
+  bool ShutdownDue() const { return shutdownAtMs_ >= 0 && nowMs_ >= shutdownAtMs_; }
 
  private:
   // core.cpp: checking and dispatch.
@@ -51,6 +76,10 @@ class WORLD_CORE {
   void Bad(SESSION* s, const std::string& reason);
   // Saves the account; logs a failure and returns false.
   bool Save(const ACCOUNT& account);
+  // Saves the positions of `sessions` in one transaction; logs a failure.
+  void SavePositions(const std::vector<SESSION*>& sessions);
+  // Saves the positions of the users who walked since the last time (figures.cpp).
+  void SaveWalked();
   LAYER_STATE* MutableLayer(int16_t number);
   SESSION* Find(uint32_t id);
   // The logged-in user whose name matches `name` without regard to case, or null.
@@ -109,6 +138,12 @@ class WORLD_CORE {
   bool StartPoll(int16_t layer, int32_t seconds, const std::string& question, const std::vector<std::string>& answers);
   bool StartMusic(int16_t layer, int32_t seconds);
   void Announce(int16_t layer, const std::string& text);
+  // The broadcast figure comes to `layer` for an announcement unless another event runs there.
+  void AnnouncementVisit(int16_t layer);
+  // The message box of an announcement; false when `text` needs more than its eight lines.
+  static bool AnnouncementBox(const std::string& text, ZBXM_MESSAGEBOX* box);
+  // Tells everyone how long the world still runs when a step of the countdown is reached.
+  void CountDown();
   void EndEvent(LAYER_STATE* layer);
   void EndDueEvents(int64_t nowMs);
   ZBXM_ENTERLAYER BroadcastFigure(int16_t layer) const;
@@ -138,4 +173,8 @@ class WORLD_CORE {
   PASSWORD_WORKERS passwords_{2};
   int32_t nextItemNumber_ = 1;
   int64_t nowMs_ = 0;
+  int64_t positionsSavedMs_ = 0;
+  MESSAGE_RATE received_;
+  int64_t shutdownAtMs_ = -1;        // when the world stops, -1 not asked for
+  size_t countdownStep_ = 0;         // the next step of the countdown to announce
 };

@@ -11,13 +11,13 @@
 #include <fstream>
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
-                           bool withOutput) {
+                           STREAMS streams) {
   int fds[2];
   if (pipe(fds) != 0) return;
   pid_ = fork();
   if (pid_ == 0) {
     dup2(fds[1], 2);
-    if (withOutput) dup2(fds[1], 1);
+    if (streams == STREAMS::STDOUT_AND_STDERR) dup2(fds[1], 1);
     close(fds[0]);
     close(fds[1]);
     if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);

@@ -1,6 +1,6 @@
 // A program run as a child process for tests and benchmarks: started with its arguments, its
-// standard error read line by line on a thread of its own, its memory read from /proc, ended with
-// SIGTERM or SIGKILL.
+// standard error (and on request its standard output) read line by line on a thread of its own, its
+// memory read from /proc, ended with SIGTERM or SIGKILL.
 #pragma once
 #include <sys/types.h>
 
@@ -12,10 +12,12 @@
 
 class ChildProcess {
  public:
+  // Which output streams become the lines read.
+  enum class STREAMS { STDERR, STDOUT_AND_STDERR };
+
   // Starts `program` with `args` in `folder` (empty: the current one); Running() tells whether it did.
-  // With `withOutput` the lines of standard output are read too, among those of standard error.
   ChildProcess(const std::string& program, const std::vector<std::string>& args, const std::string& folder = "",
-               bool withOutput = false);
+               STREAMS streams = STREAMS::STDERR);
   // Kills a child that still runs and waits for it.
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
@@ -26,7 +28,7 @@ class ChildProcess {
   pid_t Pid() const { return pid_; }
   // Waits up to `timeout` for a line of standard error containing `text`; that line, or "".
   std::string WaitForLine(const std::string& text, std::chrono::milliseconds timeout);
-  // The lines of standard error so far.
+  // The lines read so far.
   std::vector<std::string> Lines();
   // Waits up to `timeout` for the end; the exit status, or -1 (still running, or ended by a signal).
   int Wait(std::chrono::milliseconds timeout);

@@ -1,12 +1,15 @@
 // The account store and the operator's account commands.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <filesystem>
 
 #include "servers/zorbelix_server/accounts/password.h"
 #include "servers/zorbelix_server/accounts/sqlite_store.h"
 #include "servers/zorbelix_server/user_commands.h"
+#include "servers/zorbelix_server/world_options.h"
 
 namespace {
 
@@ -48,6 +51,83 @@ TEST(Accounts, OperatorCommandsAddBlockAndPromote) {
   EXPECT_EQ(olaf.passwordHash.find("s3cret"), std::string::npos);
 }
 
+// The client's password line takes 1 to 16 letters, digits and '_': nothing else can ever log in.
+TEST(Accounts, PasswordsMustBeTypeableOnTheClientsPasswordLine) {
+  ASSERT_TRUE(PASSWORD_Init());
+  SQLITE_STORE store;
+  ASSERT_TRUE(store.Open(":memory:"));
+  const struct {
+    const char* password;
+    bool typeable;
+  } cases[] = {
+      {"a-long-password", false}, {"mit Leerzeichen", false}, {"K\xC3\xB6ln", false},
+      {"abcdefghijklmnopq", false},  // 17 characters
+      {"abcdefghijklmnop", true},    // 16
+      {"Geheim_12", true},           {"x", true},
+  };
+  std::string out;
+  ASSERT_EQ(Command(&store, {"add", "Olaf"}, "anfang_1\n", &out), 0);
+  int next = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.password);
+    const std::string name = "User" + std::to_string(next++);
+    EXPECT_EQ(Command(&store, {"add", name}, std::string(c.password) + "\n", &out), c.typeable ? 0 : 1);
+    ACCOUNT account;
+    EXPECT_EQ(store.Find(name, &account), c.typeable ? STORE_RESULT::OK : STORE_RESULT::NOT_FOUND);
+    // A new password obeys the same rule.
+    EXPECT_EQ(Command(&store, {"password", "Olaf"}, std::string(c.password) + "\n", &out), c.typeable ? 0 : 1);
+    ASSERT_EQ(store.Find("Olaf", &account), STORE_RESULT::OK);
+    EXPECT_EQ(PASSWORD_Verify(c.password, account.passwordHash), c.typeable);
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Command(&store, {"add", "Anna"}, "a-long-password\n", &out), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "tool: a password has 1 to 16 characters: letters A-Z and a-z, digits 0-9 and '_'\n");
+}
+
+TEST(Accounts, APasswordIsChangedAndAnAccountDeletedByName) {
+  ASSERT_TRUE(PASSWORD_Init());
+  SQLITE_STORE store;
+  ASSERT_TRUE(store.Open(":memory:"));
+  std::string out;
+  ASSERT_EQ(Command(&store, {"add", "Olaf"}, "alt_1\n", &out), 0);
+  ASSERT_EQ(Command(&store, {"add", "Emil"}, "emil_1\n", &out), 0);
+  EXPECT_EQ(Command(&store, {"password", "OLAF"}, "neu_2\n", &out), 0);
+  EXPECT_EQ(Command(&store, {"password", "Olaf"}, "", &out), 1);          // no password given: unchanged
+  EXPECT_EQ(Command(&store, {"password", "Nobody"}, "neu_2\n", &out), 1);
+  ACCOUNT olaf;
+  ASSERT_EQ(store.Find("Olaf", &olaf), STORE_RESULT::OK);
+  EXPECT_TRUE(PASSWORD_Verify("neu_2", olaf.passwordHash));
+  EXPECT_FALSE(PASSWORD_Verify("alt_1", olaf.passwordHash));
+  EXPECT_EQ(Command(&store, {"delete", "olaf"}, "", &out), 0);
+  EXPECT_EQ(store.Find("Olaf", &olaf), STORE_RESULT::NOT_FOUND);
+  EXPECT_EQ(Command(&store, {"delete", "Olaf"}, "", &out), 1);
+  ASSERT_EQ(Command(&store, {"list"}, "", &out), 0);
+  EXPECT_EQ(out, "Emil             user      active  layer -1\n");
+  // The name is free again.
+  EXPECT_EQ(Command(&store, {"add", "Olaf"}, "wieder_3\n", &out), 0);
+}
+
+TEST(Accounts, TheCommandLineKnowsEveryUserCommand) {
+  const struct {
+    std::vector<const char*> words;
+    bool valid;
+  } cases[] = {
+      {{"user", "password", "Olaf"}, true}, {{"user", "delete", "Olaf"}, true},
+      {{"user", "password"}, false},        {{"user", "delete", "Olaf", "now"}, false},
+      {{"user", "add", "Olaf"}, true},      {{"user", "rename", "Olaf"}, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<char*> argv = {const_cast<char*>("zorbelix_server"), const_cast<char*>("--config"),
+                               const_cast<char*>("world.ini")};
+    for (const char* w : c.words) argv.push_back(const_cast<char*>(w));
+    WORLD_OPTIONS options;
+    std::string problem;
+    EXPECT_EQ(WORLD_ParseOptions(static_cast<int>(argv.size()), argv.data(), &options, &problem), c.valid)
+        << c.words[1] << " " << problem;
+  }
+}
+
 TEST(Accounts, WorldUpdatesLeaveStatusAndRoleAloneAndSurviveReopening) {
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "accounts_test.db";
   std::filesystem::remove(file);
@@ -79,6 +159,46 @@ TEST(Accounts, WorldUpdatesLeaveStatusAndRoleAloneAndSurviveReopening) {
   std::filesystem::remove(file);
 }
 
+// Databases of the first schema hold their texts in Windows-1252; opening one converts them.
+TEST(Accounts, OpeningAnOlderDatabaseConvertsItsTextsToUtf8) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "accounts_cp1252.db";
+  std::filesystem::remove(file);
+  {
+    SQLITE_STORE store;
+    ASSERT_TRUE(store.Open(file.string()));
+    ACCOUNT a;
+    a.name = "Anna";
+    a.passwordHash = "hash";
+    ASSERT_EQ(store.Create(&a), STORE_RESULT::OK);
+    a.name = "Bob";
+    ASSERT_EQ(store.Create(&a), STORE_RESULT::OK);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "UPDATE accounts SET town = CAST(X'4BF66C6E' AS TEXT), mail = CAST(X'6140E42E6465' AS TEXT) "
+                         "WHERE name = 'Anna'; UPDATE accounts SET town = 'Bonn' WHERE name = 'Bob'; "
+                         "PRAGMA user_version = 1;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  SQLITE_STORE store;
+  ASSERT_TRUE(store.Open(file.string())) << store.LastError();
+  ACCOUNT anna, bob;
+  ASSERT_EQ(store.Find("Anna", &anna), STORE_RESULT::OK);
+  EXPECT_EQ(anna.town, "K\xC3\xB6ln");
+  EXPECT_EQ(anna.mail, "a@\xC3\xA4.de");
+  ASSERT_EQ(store.Find("Bob", &bob), STORE_RESULT::OK);
+  EXPECT_EQ(bob.town, "Bonn");
+  store.Close();
+  // Opening it again changes nothing more.
+  ASSERT_TRUE(store.Open(file.string()));
+  ASSERT_EQ(store.Find("Anna", &anna), STORE_RESULT::OK);
+  EXPECT_EQ(anna.town, "K\xC3\xB6ln");
+  store.Close();
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+}
+
 TEST(Accounts, ANewerSchemaIsRefused) {
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "accounts_newer.db";
   std::filesystem::remove(file);
@@ -95,7 +215,8 @@ TEST(Accounts, ANewerSchemaIsRefused) {
   std::fclose(f);
   SQLITE_STORE store;
   EXPECT_FALSE(store.Open(file.string()));
-  EXPECT_EQ(store.LastError(), "the database has schema version 9, newer than this server's 1");
+  EXPECT_EQ(store.LastError(), "the database " + file.string() + " has schema version 9, newer than this server's " +
+                                   std::to_string(SQLITE_STORE::kSchemaVersion));
   std::filesystem::remove(file);
   std::filesystem::remove(file.string() + "-wal");
   std::filesystem::remove(file.string() + "-shm");

@@ -269,7 +269,7 @@ TEST(WorldServer, APollCountsEachUserOnceAndShowsItsResult) {
   mod.Send(ZBXM_QUERYANSWER{static_cast<int32_t>(mod.id), 1});
   mod.Send(ZBXM_QUERYANSWER{static_cast<int32_t>(mod.id), 3});  // out of range
   Settle({&mod, &bob});
-  server.Run([](WORLD_CORE& core) { core.Tick(WORLD_NowMs() + 6000); });
+  server.Run([](WORLD_CORE& core) { core.Tick(WORLD_NowMs() + 8000); });
   ASSERT_TRUE(Pump({&mod, &bob}, [&] { return Count<ZBXM_QUERYRESULT>(bob, ZBXMSG_QUERYRESULT) == 1; }));
   const ZBXM_QUERYRESULT result = bob.Received<ZBXM_QUERYRESULT>(ZBXMSG_QUERYRESULT)[0];
   EXPECT_EQ(result.count, 3);

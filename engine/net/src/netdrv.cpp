@@ -68,10 +68,11 @@ NET_DRIVER* FailStart(NET_DRIVER* driver) {
   return nullptr;
 }
 
-LOG* CreateLog(uint32_t outputs, LOG_CALLBACK callback, const char* name) {
+// A log of the driver with its banner on the outputs in `bannerOutputs`.
+LOG* CreateLog(uint32_t outputs, LOG_CALLBACK callback, const char* name, uint32_t bannerOutputs) {
   LOG* log = LOG_CreateDiagnosis(0, outputs, name);
   if (log && callback) LOG_SetCallback(log, callback);
-  NETLOG_WriteBanner(log);
+  NETLOG_WriteBanner(log, bannerOutputs);
   return log;
 }
 
@@ -109,10 +110,11 @@ NET_DRIVER* NETDRV_Start(NETAPI_BASE* api, const NET_DRIVER_CONFIG* config, uint
   driver->config = *config;
   api->AttachDriver(driver);
 
-  driver->netLog = CreateLog(logOutputs, logCallback, netLogName);
+  driver->netLog = CreateLog(logOutputs, logCallback, netLogName, logOutputs);
   if (!driver->netLog) return FailStart(driver);
   LOG_Write(driver->netLog, LOG_INFO, "Net Driver: Starting new driver.");
-  driver->userLog = CreateLog(logOutputs, logCallback, userLogName);
+  // Both logs share the callback, which has the banner from the net log already.
+  driver->userLog = CreateLog(logOutputs, logCallback, userLogName, logOutputs & ~static_cast<uint32_t>(LOG_OUT_CALLBACK));
   if (!driver->userLog) return FailStart(driver);
 
   LOG* log = driver->netLog;

@@ -9,6 +9,14 @@
 
 enum class STORE_RESULT { OK, NOT_FOUND, NAME_TAKEN, FAILED };
 
+// Where an account's figure stands: its last layer and square.
+struct ACCOUNT_POSITION {
+  int64_t id = 0;  // the store's key of the account
+  int16_t layer = -1;
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
 class ACCOUNT_STORE {
  public:
   virtual ~ACCOUNT_STORE() = default;
@@ -20,10 +28,17 @@ class ACCOUNT_STORE {
   // Writes what the world changes of an existing account (found by id): mail, town, look, hobbies,
   // stats, held item, last layer and square, last login. Name, password, status and role stay.
   virtual STORE_RESULT Update(const ACCOUNT& account) = 0;
+  // Writes the last layer and square of several accounts (by id) in one transaction, so that many
+  // walking users cost one commit; accounts that no longer exist are skipped.
+  virtual STORE_RESULT SavePositions(const std::vector<ACCOUNT_POSITION>& positions) = 0;
   // Sets the status (ACCOUNT_BLOCKED or ACCOUNT_ACTIVE) of the account named `name`.
   virtual STORE_RESULT SetStatus(const std::string& name, int32_t status) = 0;
   // Sets the role of the account named `name`.
   virtual STORE_RESULT SetRole(const std::string& name, ACCOUNT_ROLE role) = 0;
+  // Replaces the password hash of the account named `name`.
+  virtual STORE_RESULT SetPasswordHash(const std::string& name, const std::string& hash) = 0;
+  // Removes the account named `name`; its name is free again.
+  virtual STORE_RESULT Delete(const std::string& name) = 0;
   // Every account, ordered by name.
   virtual STORE_RESULT List(std::vector<ACCOUNT>* accounts) = 0;
   // The last failure in words, for the log.

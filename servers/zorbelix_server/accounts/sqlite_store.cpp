@@ -4,6 +4,10 @@
 #include <sqlite3.h>
 
 #include <ctime>
+#include <tuple>
+#include <vector>
+
+#include "tools/support/tool_text.h"
 
 namespace {
 
@@ -11,7 +15,8 @@ constexpr const char* kColumns =
     "id, name, password_hash, mail, town, hair, arm_left, arm_right, body, sex, hobby0, hobby1, hobby2, hobby3, "
     "stat0, stat1, stat2, stat3, stat4, held_item, last_layer, last_x, last_y, status, role, created, last_login";
 
-// Schema steps: entry i brings version i to version i + 1.
+// Schema steps: entry i brings version i to version i + 1, with SQL, or with code where SQL cannot
+// do it (null SQL).
 constexpr const char* kMigrations[] = {
     "CREATE TABLE accounts ("
     " id INTEGER PRIMARY KEY,"
@@ -28,6 +33,7 @@ constexpr const char* kMigrations[] = {
     " last_x INTEGER NOT NULL DEFAULT 0, last_y INTEGER NOT NULL DEFAULT 0,"
     " status INTEGER NOT NULL DEFAULT 1, role INTEGER NOT NULL DEFAULT 0,"
     " created INTEGER NOT NULL, last_login INTEGER NOT NULL DEFAULT 0);",
+    nullptr,  // the texts from Windows-1252 to UTF-8 (ConvertTextsToUtf8)
 };
 static_assert(sizeof kMigrations / sizeof kMigrations[0] == SQLITE_STORE::kSchemaVersion);
 
@@ -109,22 +115,41 @@ void SQLITE_STORE::Close() {
 }
 
 STORE_RESULT SQLITE_STORE::Fail(const char* what) {
-  error_ = std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : "no database");
+  const std::string file = "the database " + path_;
+  const std::string message = db_ ? sqlite3_errmsg(db_) : "no database";
+  switch (db_ ? sqlite3_errcode(db_) & 0xFF : SQLITE_CANTOPEN) {
+    case SQLITE_NOTADB:
+      error_ = file + " is not a database file (" + message + ")";
+      break;
+    case SQLITE_CORRUPT:
+      error_ = file + " is damaged (" + message + "); restore it from a backup";
+      break;
+    case SQLITE_READONLY:
+      error_ = file + " is read-only (" + message + "): the server writes it and the -wal and -shm files beside it";
+      break;
+    case SQLITE_CANTOPEN:
+      error_ = "cannot open " + file + " (" + message + ")";
+      break;
+    case SQLITE_FULL:
+      error_ = file + " cannot grow: the disk is full";
+      break;
+    default:
+      error_ = file + ": " + what + ": " + message;
+  }
   return STORE_RESULT::FAILED;
 }
 
 bool SQLITE_STORE::Exec(const char* sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-  error_ = message ? message : "unknown database error";
-  sqlite3_free(message);
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  Fail(sql);
   return false;
 }
 
 bool SQLITE_STORE::Open(const std::string& path) {
   Close();
+  path_ = path;
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    Fail(("cannot open the database " + path).c_str());
+    Fail("cannot open it");
     Close();
     return false;
   }
@@ -141,14 +166,14 @@ bool SQLITE_STORE::Migrate() {
   if (!version || sqlite3_step(version.get()) != SQLITE_ROW) return Fail("cannot read the schema version") == STORE_RESULT::OK;
   const int stored = sqlite3_column_int(version.get(), 0);
   if (stored > kSchemaVersion) {
-    error_ = "the database has schema version " + std::to_string(stored) + ", newer than this server's " +
+    error_ = "the database " + path_ + " has schema version " + std::to_string(stored) + ", newer than this server's " +
              std::to_string(kSchemaVersion);
     return false;
   }
   if (stored == kSchemaVersion) return true;
   if (!Exec("BEGIN IMMEDIATE;")) return false;
   for (int step = stored; step < kSchemaVersion; ++step) {
-    if (!Exec(kMigrations[step])) {
+    if (kMigrations[step] ? !Exec(kMigrations[step]) : !ConvertTextsToUtf8()) {
       Exec("ROLLBACK;");
       return false;
     }
@@ -157,6 +182,29 @@ bool SQLITE_STORE::Migrate() {
   if (!Exec(setVersion.c_str()) || !Exec("COMMIT;")) {
     Exec("ROLLBACK;");
     return false;
+  }
+  return true;
+}
+
+bool SQLITE_STORE::ConvertTextsToUtf8() {
+  std::vector<std::tuple<int64_t, std::string, std::string>> rows;
+  {
+    Statement s(db_, "SELECT id, mail, town FROM accounts;");
+    if (!s) return Fail("cannot read the texts") == STORE_RESULT::OK;
+    int step;
+    while ((step = sqlite3_step(s.get())) == SQLITE_ROW) {
+      rows.emplace_back(sqlite3_column_int64(s.get(), 0), ColumnText(s.get(), 1), ColumnText(s.get(), 2));
+    }
+    if (step != SQLITE_DONE) return Fail("cannot read the texts") == STORE_RESULT::OK;
+  }
+  Statement s(db_, "UPDATE accounts SET mail = ?1, town = ?2 WHERE id = ?3;");
+  if (!s) return Fail("cannot convert the texts") == STORE_RESULT::OK;
+  for (const auto& [id, mail, town] : rows) {
+    sqlite3_reset(s.get());
+    BindText(s.get(), 1, ToolText_ToUtf8(mail));
+    BindText(s.get(), 2, ToolText_ToUtf8(town));
+    sqlite3_bind_int64(s.get(), 3, id);
+    if (sqlite3_step(s.get()) != SQLITE_DONE) return Fail("cannot convert the texts") == STORE_RESULT::OK;
   }
   return true;
 }
@@ -212,6 +260,32 @@ STORE_RESULT SQLITE_STORE::Update(const ACCOUNT& a) {
   return sqlite3_changes(db_) == 1 ? STORE_RESULT::OK : STORE_RESULT::NOT_FOUND;
 }
 
+STORE_RESULT SQLITE_STORE::SavePositions(const std::vector<ACCOUNT_POSITION>& positions) {
+  if (positions.empty()) return STORE_RESULT::OK;
+  if (!Exec("BEGIN IMMEDIATE;")) return STORE_RESULT::FAILED;
+  {
+    Statement s(db_, "UPDATE accounts SET last_layer = ?1, last_x = ?2, last_y = ?3 WHERE id = ?4;");
+    bool written = static_cast<bool>(s);
+    for (size_t i = 0; written && i < positions.size(); ++i) {
+      const ACCOUNT_POSITION& p = positions[i];
+      sqlite3_reset(s.get());
+      sqlite3_bind_int(s.get(), 1, p.layer);
+      sqlite3_bind_int(s.get(), 2, p.x);
+      sqlite3_bind_int(s.get(), 3, p.y);
+      sqlite3_bind_int64(s.get(), 4, p.id);
+      written = sqlite3_step(s.get()) == SQLITE_DONE;
+    }
+    if (!written) {
+      Fail("cannot save the positions");
+      const std::string error = error_;
+      Exec("ROLLBACK;");
+      error_ = error;
+      return STORE_RESULT::FAILED;
+    }
+  }
+  return Exec("COMMIT;") ? STORE_RESULT::OK : STORE_RESULT::FAILED;
+}
+
 STORE_RESULT SQLITE_STORE::SetColumn(const char* column, const std::string& name, int value) {
   const std::string sql = std::string("UPDATE accounts SET ") + column + " = ?1 WHERE name = ?2;";
   Statement s(db_, sql.c_str());
@@ -226,6 +300,23 @@ STORE_RESULT SQLITE_STORE::SetStatus(const std::string& name, int32_t status) { 
 
 STORE_RESULT SQLITE_STORE::SetRole(const std::string& name, ACCOUNT_ROLE role) {
   return SetColumn("role", name, static_cast<int>(role));
+}
+
+STORE_RESULT SQLITE_STORE::SetPasswordHash(const std::string& name, const std::string& hash) {
+  Statement s(db_, "UPDATE accounts SET password_hash = ?1 WHERE name = ?2;");
+  if (!s) return Fail("cannot change the password");
+  BindText(s.get(), 1, hash);
+  BindText(s.get(), 2, name);
+  if (sqlite3_step(s.get()) != SQLITE_DONE) return Fail("cannot change the password");
+  return sqlite3_changes(db_) == 1 ? STORE_RESULT::OK : STORE_RESULT::NOT_FOUND;
+}
+
+STORE_RESULT SQLITE_STORE::Delete(const std::string& name) {
+  Statement s(db_, "DELETE FROM accounts WHERE name = ?1;");
+  if (!s) return Fail("cannot delete the account");
+  BindText(s.get(), 1, name);
+  if (sqlite3_step(s.get()) != SQLITE_DONE) return Fail("cannot delete the account");
+  return sqlite3_changes(db_) == 1 ? STORE_RESULT::OK : STORE_RESULT::NOT_FOUND;
 }
 
 STORE_RESULT SQLITE_STORE::List(std::vector<ACCOUNT>* accounts) {

@@ -1,5 +1,5 @@
 // The account store in an SQLite database file (WAL mode, full sync on commit). The schema carries
-// its version in the database's user_version and is migrated forward on open.
+// its version in the database's user_version and is migrated forward on open. Texts are UTF-8.
 #pragma once
 #include <string>
 
@@ -9,7 +9,8 @@ struct sqlite3;
 
 class SQLITE_STORE : public ACCOUNT_STORE {
  public:
-  static constexpr int kSchemaVersion = 1;
+  // 1: the accounts table; 2: its texts (mail, town) in UTF-8 instead of Windows-1252.
+  static constexpr int kSchemaVersion = 2;
 
   SQLITE_STORE() = default;
   ~SQLITE_STORE() override;
@@ -25,8 +26,11 @@ class SQLITE_STORE : public ACCOUNT_STORE {
   STORE_RESULT Find(const std::string& name, ACCOUNT* account) override;
   STORE_RESULT Create(ACCOUNT* account) override;
   STORE_RESULT Update(const ACCOUNT& account) override;
+  STORE_RESULT SavePositions(const std::vector<ACCOUNT_POSITION>& positions) override;
   STORE_RESULT SetStatus(const std::string& name, int32_t status) override;
   STORE_RESULT SetRole(const std::string& name, ACCOUNT_ROLE role) override;
+  STORE_RESULT SetPasswordHash(const std::string& name, const std::string& hash) override;
+  STORE_RESULT Delete(const std::string& name) override;
   STORE_RESULT List(std::vector<ACCOUNT>* accounts) override;
   std::string LastError() const override { return error_; }
 
@@ -35,11 +39,15 @@ class SQLITE_STORE : public ACCOUNT_STORE {
   bool Exec(const char* sql);
   // Brings the schema from its stored version to kSchemaVersion in one transaction.
   bool Migrate();
-  // Remembers the database's current error message with `what` in front; returns FAILED.
+  // Rewrites every account's texts from Windows-1252 to UTF-8 (a step of Migrate).
+  bool ConvertTextsToUtf8();
+  // Remembers the database's current error in words with the file's name (and `what` was being
+  // done where the error says nothing of its own); returns FAILED.
   STORE_RESULT Fail(const char* what);
   // Sets one integer column of the account named `name`.
   STORE_RESULT SetColumn(const char* column, const std::string& name, int value);
 
   sqlite3* db_ = nullptr;
+  std::string path_;
   std::string error_;
 };

@@ -50,6 +50,7 @@ class LAYER_STATE {
   ZBX_SQUARE Start() const { return desc_->starts.front(); }
 
   LAYER_EVENT event;
+  int64_t eventEndedMs = -1;  // when the last poll or music choice ended, -1 never
 
  private:
   const ZBX_LAYERDESC* desc_;

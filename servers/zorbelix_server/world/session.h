@@ -13,6 +13,7 @@ struct SESSION {
   int16_t layer = -1;         // the layer the figure is on, -1 none
   int32_t squareX = 0;        // where the figure stands or walks to
   int32_t squareY = 0;
+  bool walked = false;        // moved since the positions were last saved
   int16_t expression = 0;
   int16_t warpLayer = -1;     // the layer of a warp command not yet followed
   RATE_LIMIT chat;

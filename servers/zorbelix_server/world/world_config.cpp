@@ -79,6 +79,7 @@ bool ReadServer(Reader* r, const std::string& folder, WORLD_CONFIG* c) {
          r->Text("server", "greeting", kZbxGreetingWidth - 1, &c->greeting) &&
          r->Number("server", "hobby_count", 1, 1000, &c->limits.hobbyCount) &&
          r->Number("server", "queue_limit_kib", 64, 1048576, &c->queueLimitKiB);
+         r->Number("server", "position_save_seconds", 1, 30, &c->positionSaveSeconds);
 }
 
 bool ReadRates(Reader* r, WORLD_RATES* rates) {

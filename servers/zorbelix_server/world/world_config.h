@@ -3,6 +3,7 @@
 //   [server]  port, bind, database, max_users (1..250), min_version, min_patch, greeting,
 //             password_cost (minimum, interactive, moderate), type_ini, hobby_count,
 //             queue_limit_kib (what may wait for one connection before it is dropped)
+//             position_save_seconds (1..30)
 //   [rates]   chat_lines, moves (each per 10 s), bad_messages (before a disconnect), mute_seconds
 //   [layers]  count, layer_N (the layer description file of layer index N)
 //   [music]   count, title_N
@@ -40,6 +41,7 @@ struct WORLD_CONFIG {
   std::string greeting = "Willkommen!";  // Windows-1252, at most 33 characters
   PASSWORD_COST passwordCost = PASSWORD_COST::INTERACTIVE;
   uint32_t queueLimitKiB = 4096;  // a connection whose messages waiting to be sent pass this is dropped
+  int32_t positionSaveSeconds = 30;  // walking is saved at least this often
   WORLD_LIMITS limits;
   WORLD_RATES rates;
   std::vector<ZBX_LAYERDESC> layers;

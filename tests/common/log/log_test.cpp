@@ -32,6 +32,7 @@ class LogTest : public ::testing::Test {
   void TearDown() override {
     LOG_On();
     LOG_AllowFiles();
+    LOG_AllowConsole();
     LOG_ClearDefault();
   }
 
@@ -189,6 +190,23 @@ TEST_F(LogTest, ConsoleGetsPrefixAndLineFeed) {
   EXPECT_EQ(out, "! FAILURE: (13:45:10:000) one\ntwo\nthree\nINFO: four\n");
   EXPECT_EQ(LOG_Close(plain), 0);
   EXPECT_EQ(LOG_Close(bare), 0);
+}
+
+// A program whose standard output is its own bars the console of every log, also of logs that
+// switch their console output on later; the other outputs go on.
+TEST_F(LogTest, NoConsoleSilencesTheConsoleOfEveryLogButNotTheOthers) {
+  LOG* log = LOG_Create(LOG_FLAG_NOPREFIX, LOG_OUT_CALLBACK, nullptr);
+  ASSERT_NE(log, nullptr);
+  LOG_SetCallback(log, &Collect);
+  ::testing::internal::CaptureStdout();
+  LOG_NoConsole();
+  log->outputs |= LOG_OUT_CONSOLE;
+  LOG_Write(log, LOG_INFO, "quiet");
+  LOG_AllowConsole();
+  LOG_Write(log, LOG_INFO, "heard");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "heard\n");
+  EXPECT_EQ(g_received, (std::vector<std::string>{"quiet", "heard"}));
+  EXPECT_EQ(LOG_Close(log), 0);
 }
 
 TEST_F(LogTest, CallbackGetsTheBareTextAndItsStatusIsIgnored) {

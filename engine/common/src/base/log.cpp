@@ -19,6 +19,7 @@ constexpr const char* kDefaultFileName = "LOGFILE.TXT";
 std::atomic<LOG*> g_defaultLog{nullptr};
 std::atomic<int16_t> g_loggingOff{0};
 std::atomic<int16_t> g_noFiles{0};
+std::atomic<int16_t> g_noConsole{0};
 
 // Name of the lowest set level bit; a value without one of the seven level bits reads as index 0.
 const char* LevelName(uint32_t level) {
@@ -168,7 +169,7 @@ int16_t LOG_WriteCat(LOG* log, uint32_t level, uint32_t categories, const char* 
   bool wanted = !(log->flags & LOG_FLAG_DISABLED) && (categories & log->categoryMask) && (level & log->levelMask);
   if (wanted) {
     const char* prefix = BuildPrefix(log, level);
-    if (log->outputs & LOG_OUT_CONSOLE) WriteConsole(log, prefix, text);
+    if ((log->outputs & LOG_OUT_CONSOLE) && !g_noConsole.load()) WriteConsole(log, prefix, text);
     if (log->outputs & LOG_OUT_FILE) WriteToFile(log, prefix, text);
     if ((log->outputs & LOG_OUT_CALLBACK) && log->callback) log->callback(text);
   }
@@ -209,3 +210,7 @@ void LOG_On() { g_loggingOff.store(0); }
 void LOG_NoFiles() { g_noFiles.store(1); }
 
 void LOG_AllowFiles() { g_noFiles.store(0); }
+
+void LOG_NoConsole() { g_noConsole.store(1); }
+
+void LOG_AllowConsole() { g_noConsole.store(0); }

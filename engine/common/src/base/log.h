@@ -96,3 +96,8 @@ void LOG_On();
 void LOG_NoFiles();
 // Allows file output again for logs created from now on.
 void LOG_AllowFiles();
+// Bars console output of every log, also where a log asks for it later (a program whose standard
+// output carries its own results and whose logs go elsewhere).
+void LOG_NoConsole();
+// Allows console output again.
+void LOG_AllowConsole();

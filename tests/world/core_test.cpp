@@ -1,0 +1,290 @@
+// The world server's core on its own clock: no sockets, messages handed in at chosen times, the
+// store counted, what the core sends recorded.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/base/src/mem.h"
+#include "engine/common/src/base/log.h"
+#include "engine/net/src/netplaymsg.h"
+#include "tests/world/world_harness.h"
+
+namespace {
+
+using worldtest::WorldFolder;
+
+constexpr int64_t kTickMs = 100;  // the server ticks far more often; this is enough for the timers
+
+// The SQLite store in memory, counting the writes that reach it.
+class CountingStore : public ACCOUNT_STORE {
+ public:
+  CountingStore() { EXPECT_TRUE(store_.Open(":memory:")); }
+  STORE_RESULT Find(const std::string& name, ACCOUNT* account) override { return store_.Find(name, account); }
+  STORE_RESULT Create(ACCOUNT* account) override { return store_.Create(account); }
+  STORE_RESULT Update(const ACCOUNT& account) override {
+    ++updates;
+    return store_.Update(account);
+  }
+  STORE_RESULT SavePositions(const std::vector<ACCOUNT_POSITION>& positions) override {
+    batches.push_back(positions.size());
+    return store_.SavePositions(positions);
+  }
+  STORE_RESULT SetStatus(const std::string& name, int32_t status) override { return store_.SetStatus(name, status); }
+  STORE_RESULT SetRole(const std::string& name, ACCOUNT_ROLE role) override { return store_.SetRole(name, role); }
+  STORE_RESULT SetPasswordHash(const std::string& name, const std::string& hash) override {
+    return store_.SetPasswordHash(name, hash);
+  }
+  STORE_RESULT Delete(const std::string& name) override { return store_.Delete(name); }
+  STORE_RESULT List(std::vector<ACCOUNT>* accounts) override { return store_.List(accounts); }
+  std::string LastError() const override { return store_.LastError(); }
+
+  int updates = 0;
+  std::vector<size_t> batches;  // the number of positions of each SavePositions call
+
+ private:
+  SQLITE_STORE store_;
+};
+
+struct SENT {
+  uint32_t receiver;
+  int16_t module;
+  int16_t id;
+  std::vector<uint8_t> body;
+};
+
+class RecordingOutbox : public WORLD_OUTBOX {
+ public:
+  void Send(uint32_t receiver, int16_t module, int16_t id, const uint8_t* body, uint32_t length) override {
+    sent.push_back({receiver, module, id, std::vector<uint8_t>(body, body + length)});
+  }
+  void Disconnect(uint32_t receiver) override { disconnected.push_back(receiver); }
+
+  // The world messages of type T (number `id`) that `receiver` got.
+  template <class T>
+  std::vector<T> Of(uint32_t receiver, int16_t id) const {
+    std::vector<T> found;
+    for (const SENT& s : sent) {
+      T m;
+      if (s.receiver == receiver && s.module == ZBXMSG_MODULE && s.id == id &&
+          ZBX_Read(s.body.data(), static_cast<uint32_t>(s.body.size()), &m)) {
+        found.push_back(m);
+      }
+    }
+    return found;
+  }
+
+  std::vector<SENT> sent;
+  std::vector<uint32_t> disconnected;
+};
+
+// A world of the test folder's two layers whose clock the test moves.
+class CoreWorld {
+ public:
+  CoreWorld() {
+    std::string error;
+    EXPECT_TRUE(PASSWORD_Init());
+    EXPECT_TRUE(WORLD_LoadConfig(folder_.Config(), &config_, &error)) << error;
+    core = std::make_unique<WORLD_CORE>(&config_, &store, &outbox);
+  }
+
+  // Connects user `id` and registers it as `name` (with the Windows-1252 `town`) at the current time.
+  void Join(uint32_t id, const std::string& name, const std::string& town = "") {
+    core->UserConnected(id);
+    ZBXM_FIRSTLOGIN m{};
+    std::snprintf(m.name, sizeof m.name, "%s", name.c_str());
+    std::snprintf(m.town, sizeof m.town, "%s", town.c_str());
+    std::snprintf(m.mail, sizeof m.mail, "%s@m\xFChle.example", name.c_str());
+    std::snprintf(m.password, sizeof m.password, "geheim1");
+    m.version = 1;
+    m.hair = m.armLeft = m.armRight = m.body = m.sex = 1;
+    Send(id, m);
+    ASSERT_TRUE(core->Sessions().at(id).loggedIn) << name;
+  }
+  template <class T>
+  void Send(uint32_t sender, const T& message) {
+    const std::vector<uint8_t> record = ZBX_Build(message);
+    uint32_t length = 0;
+    uint8_t* wrapped = NETPLAYMSG_Build(record.data(), static_cast<uint32_t>(record.size()), ZBXMSG_MODULE,
+                                        static_cast<int16_t>(record[0]), &length);
+    core->Receive(sender, wrapped, length, nowMs);
+    BL_DebugFreeMem(wrapped);
+  }
+  // Lets time pass up to `untilMs`, ticking as the server does.
+  void RunUntil(int64_t untilMs) {
+    while (nowMs + kTickMs <= untilMs) {
+      nowMs += kTickMs;
+      core->Tick(nowMs);
+    }
+    nowMs = untilMs;
+    core->Tick(nowMs);
+  }
+  void Move(uint32_t id, int32_t x, int32_t y) {
+    Send(id, ZBXM_MOVE{static_cast<int32_t>(id), 0, 0, x * 64 + 32, y * 64 + 32});
+  }
+  int32_t Bad(uint32_t id) const { return core->Sessions().at(id).badMessages; }
+
+  CountingStore store;
+  RecordingOutbox outbox;
+  std::unique_ptr<WORLD_CORE> core;
+  int64_t nowMs = 0;
+
+ private:
+  WorldFolder folder_;
+  WORLD_CONFIG config_;
+};
+
+TEST(WorldCore, WalkingIsSavedForEveryoneWhoMovedInOneTransactionEveryThirtySeconds) {
+  CoreWorld w;
+  w.Join(1, "Anna");
+  w.Join(2, "Bob");
+  w.Join(3, "Carl");
+  ACCOUNT stored;
+  ASSERT_EQ(w.store.Find("Carl", &stored), STORE_RESULT::OK);
+  EXPECT_EQ(stored.lastLayer, 0);  // the layer entered at the login is saved with it
+  const int updates = w.store.updates;
+  w.RunUntil(1000);
+  w.Move(1, 6, 2);
+  w.RunUntil(2000);
+  w.Move(2, 1, 5);
+  w.Move(2, 2, 5);
+  w.RunUntil(29900);
+  EXPECT_TRUE(w.store.batches.empty());  // nothing written for moves before the period is over
+  w.RunUntil(30000);
+  ASSERT_EQ(w.store.batches, std::vector<size_t>{2});  // Anna and Bob in one go; Carl stood still
+  EXPECT_EQ(w.store.updates, updates);
+  ASSERT_EQ(w.store.Find("Bob", &stored), STORE_RESULT::OK);
+  EXPECT_EQ(stored.lastX, 2);
+  EXPECT_EQ(stored.lastY, 5);
+  w.RunUntil(61000);  // nobody walked since
+  EXPECT_EQ(w.store.batches.size(), 1u);
+  // A stop saves everyone logged in, walked or not, in one transaction.
+  w.Move(3, 4, 1);
+  w.core->Close();
+  EXPECT_EQ(w.store.batches.back(), 3u);
+  ASSERT_EQ(w.store.Find("Carl", &stored), STORE_RESULT::OK);
+  EXPECT_EQ(stored.lastX, 4);
+  EXPECT_TRUE(w.core->Sessions().empty());
+}
+
+// Makes `id` (logged in as `name`) a moderator: the role is taken at a new login as user `newId`.
+void Promote(CoreWorld* w, uint32_t id, const std::string& name, uint32_t newId) {
+  ASSERT_EQ(w->store.SetRole(name, ACCOUNT_ROLE::MODERATOR), STORE_RESULT::OK);
+  w->core->UserRemoved(id);
+  w->core->UserConnected(newId);
+  ZBXM_LOGIN login{};
+  std::snprintf(login.name, sizeof login.name, "%s", name.c_str());
+  std::snprintf(login.password, sizeof login.password, "geheim1");
+  login.version = 1;
+  w->Send(newId, login);
+}
+
+void Say(CoreWorld* w, uint32_t id, const std::string& name, const std::string& line) {
+  ZBXM_CHAT chat{};
+  std::snprintf(chat.text, sizeof chat.text, "%s: %s", name.c_str(), line.c_str());
+  chat.sender = static_cast<int32_t>(id);
+  w->Send(id, chat);
+}
+
+// A client opens its window when the question arrives (or later, when its screen is busy) and
+// keeps it open for the display time (a poll) or 20 s (a music choice); its answer travels back.
+// Answers at the first and at the last moment of that window count; later ones are dropped quietly.
+TEST(WorldCore, AnswersCountFromTheFirstToTheLastMomentOfTheClientsWindow) {
+  constexpr int64_t kTransitMs = 400;  // one way, from the server to a client or back
+  const struct {
+    const char* command;
+    bool music;
+    int64_t windowMs;  // how long the client's window stays open
+  } events[] = {{"/poll 5 Eis? | Ja | Nein", false, 5000}, {"/music 5", true, 20000}};
+  for (const auto& e : events) {
+    SCOPED_TRACE(e.command);
+    CoreWorld w;
+    w.Join(1, "Mia");
+    w.Join(2, "Anna");
+    w.Join(3, "Bob");
+    Promote(&w, 1, "Mia", 5);
+    const int64_t start = w.nowMs;
+    Say(&w, 5, "Mia", e.command);
+    const auto answer = [&](uint32_t id, int32_t index) {
+      if (e.music) return w.Send(id, ZBXM_MUSICCHOICE{static_cast<int32_t>(id), index});
+      w.Send(id, ZBXM_QUERYANSWER{static_cast<int32_t>(id), index});
+    };
+    answer(2, 0);  // the first moment: at once
+    w.RunUntil(start + kTransitMs + e.windowMs - 1 + kTransitMs);
+    answer(3, e.music ? 0 : 1);  // clicked just before the window closed
+    w.RunUntil(start + 60000);
+    answer(5, 1);  // long after: not counted, but no fault of the user's either
+    for (uint32_t id : {2u, 3u, 5u}) EXPECT_EQ(w.Bad(id), 0) << id;
+    if (e.music) {
+      EXPECT_TRUE(std::any_of(w.outbox.sent.begin(), w.outbox.sent.end(), [](const SENT& s) {
+        return s.receiver == 2 && s.module == CHAT_MODULE &&
+               std::string(s.body.begin(), s.body.end()).find("(2 Stimmen)") != std::string::npos;
+      }));
+    } else {
+      const auto results = w.outbox.Of<ZBXM_QUERYRESULT>(2, ZBXMSG_QUERYRESULT);
+      ASSERT_EQ(results.size(), 1u);
+      EXPECT_EQ(results[0].votes[0], 1);
+      EXPECT_EQ(results[0].votes[1], 1);
+      EXPECT_EQ(results[0].total, 2);
+    }
+  }
+}
+
+// The lines the default log writes while it lives.
+class LogLines {
+ public:
+  LogLines() : log_(LOG_Create(LOG_FLAG_NOPREFIX, LOG_OUT_CALLBACK, nullptr)), previous_(LOG_GetDefault()) {
+    LOG_SetCallback(log_, &Keep);
+    LOG_SetDefault(log_);
+    Lines().clear();
+  }
+  ~LogLines() {
+    LOG_Close(log_);
+    if (previous_) LOG_SetDefault(previous_);
+  }
+  static std::vector<std::string>& Lines() {
+    static std::vector<std::string> lines;
+    return lines;
+  }
+
+ private:
+  static int16_t Keep(const char* text) {
+    Lines().push_back(text);
+    return 0;
+  }
+  LOG* log_;
+  LOG* previous_;
+};
+
+// The world keeps and logs its texts in UTF-8; the wire carries Windows-1252.
+TEST(WorldCore, TextsAreStoredAndLoggedInUtf8AndSentInWindows1252) {
+  LogLines log;
+  CoreWorld w;
+  w.Join(1, "Anna", "K\xF6ln");
+  w.Join(2, "Bob");
+  ACCOUNT stored;
+  ASSERT_EQ(w.store.Find("Anna", &stored), STORE_RESULT::OK);
+  EXPECT_EQ(stored.town, "K\xC3\xB6ln");
+  EXPECT_EQ(stored.mail, "Anna@m\xC3\xBChle.example");
+  w.Send(2, ZBXM_REQUESTINFO{1});
+  const auto info = w.outbox.Of<ZBXM_FIGURINFO>(2, ZBXMSG_FIGURINFO);
+  ASSERT_EQ(info.size(), 1u);
+  EXPECT_STREQ(info[0].town, "K\xF6ln");
+  // A moderator's command line and the poll it starts are logged in UTF-8.
+  ASSERT_EQ(w.store.SetRole("Anna", ACCOUNT_ROLE::MODERATOR), STORE_RESULT::OK);
+  w.core->UserRemoved(1);
+  w.core->UserConnected(3);
+  ZBXM_LOGIN login{};
+  std::snprintf(login.name, sizeof login.name, "Anna");
+  std::snprintf(login.password, sizeof login.password, "geheim1");
+  login.version = 1;
+  w.Send(3, login);
+  ZBXM_CHAT chat{};
+  std::snprintf(chat.text, sizeof chat.text, "Anna: /poll 10 Sch\xF6n? | Ja | Nein");
+  chat.sender = 3;
+  w.Send(3, chat);
+  const auto& lines = LogLines::Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Anna: /poll 10 Sch\xC3\xB6n? | Ja | Nein"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "poll on layer 0 for 10 s: Sch\xC3\xB6n?"), lines.end());
+}
+
+}  // namespace
