@@ -343,7 +343,8 @@ class World {
 // zorbelix_server on a free port.
 class Server {
  public:
-  Server(const std::string& config) : process_(serverProgram, {"--config", config, "--port", "0"}, "", true) {
+  Server(const std::string& config)
+      : process_(serverProgram, {"--config", config, "--port", "0"}, "", ChildProcess::STREAMS::STDOUT_AND_STDERR) {
     const std::string line = process_.WaitForLine("listening on port ", seconds(10));
     if (!line.empty()) port = static_cast<uint16_t>(std::atoi(line.c_str() + line.find("port ") + 5));
   }
@@ -371,7 +372,8 @@ class Server {
 class Crowd {
  public:
   Crowd(uint16_t port, const std::string& world, int users, bool registering, const std::string& prefix, int seconds)
-      : process_(botProgram, Arguments(port, world, users, registering, prefix, seconds), "", true) {}
+      : process_(botProgram, Arguments(port, world, users, registering, prefix, seconds), "",
+                 ChildProcess::STREAMS::STDOUT_AND_STDERR) {}
   // Waits for the end; the summary lines.
   std::vector<std::string> Finish(std::chrono::seconds timeout) {
     process_.Wait(timeout);

@@ -1,7 +1,7 @@
 // Items: spawning, taking (first come, first served), using, discarding, giving and accepting.
 #include "engine/common/src/base/log.h"
 #include "servers/zorbelix_server/world_core.h"
-#include "tools/support/tool_text.h"
+#include "engine/common/src/base/tool_text.h"
 #include "zorbelix_client/client/sharedsource/zbx_iteminfo.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/common/src/base/log.h"
 #include "servers/zorbelix_server/world_core.h"
-#include "tools/support/tool_text.h"
+#include "engine/common/src/base/tool_text.h"
 
 namespace {
 

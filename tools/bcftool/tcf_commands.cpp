@@ -13,7 +13,7 @@
 #include "tools/bcftool/commands.h"
 #include "tools/support/tool_args.h"
 #include "engine/common/src/base/tool_env.h"
-#include "tools/support/tool_text.h"
+#include "engine/common/src/base/tool_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <utility>
 
-#include "tools/support/tool_text.h"
+#include "engine/common/src/base/tool_text.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/modules/src/standard/version.h"
 #include "tools/support/tool_args.h"
 #include "engine/common/src/base/tool_env.h"
-#include "tools/support/tool_text.h"
+#include "engine/common/src/base/tool_text.h"
 #include "tools/support/tool_main.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tools/support/tool_text.h"
+#include "engine/common/src/base/tool_text.h"
 
 namespace {
 

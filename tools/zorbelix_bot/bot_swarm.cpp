@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "engine/net/src/netplaymsg.h"
-#include "tools/support/tool_text.h"
+#include "engine/common/src/base/tool_text.h"
 #include "tools/zorbelix_bot/bot_walk.h"
 #include "zorbelix_client/client/sharedsource/zbx_chat.h"
 #include "zorbelix_client/client/sharedsource/zbx_iteminfo.h"

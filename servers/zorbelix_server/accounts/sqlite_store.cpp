@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "tools/support/tool_text.h"
+#include "engine/common/src/base/tool_text.h"
 
 namespace {
 

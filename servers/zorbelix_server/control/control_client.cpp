@@ -2,7 +2,7 @@
 #include "servers/zorbelix_server/control/control_client.h"
 
 #include "engine/platform/plat_local_socket.h"
-#include "tools/support/tool_env.h"
+#include "engine/common/src/base/tool_env.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "servers/zorbelix_server/world_core.h"
 #include "servers/zorbelix_server/world_options.h"
-#include "tools/support/tool_text.h"
+#include "engine/common/src/base/tool_text.h"
 
 namespace {
 

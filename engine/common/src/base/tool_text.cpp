@@ -1,5 +1,5 @@
-// Text conversion of the tools.
-#include "tools/support/tool_text.h"
+// Text conversion between UTF-8 and Windows-1252.
+#include "engine/common/src/base/tool_text.h"
 
 #include <cstdint>
 

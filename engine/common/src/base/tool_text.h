@@ -1,4 +1,4 @@
-// Texts the tools take from their command line or UTF-8 files and write into the engine's files,
+// Texts that tools and servers take as UTF-8 and write into the engine's files or messages,
 // which hold Windows-1252.
 #pragma once
 #include <string>
