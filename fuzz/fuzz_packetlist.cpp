@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "engine/base/src/mem.h"
-#include "parcelo_client/client/src/packet_names.h"
-#include "parcelo_client/client/src/parcelo.h"
+#include "parcelo_client/client/sharedsource/packet_names.h"
+#include "parcelo_client/client/sharedsource/parcelo.h"
 
 namespace {
 

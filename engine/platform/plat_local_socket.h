@@ -1,5 +1,6 @@
 // Local stream sockets: a socket file in the file system that only the owner of the listening
-// process can connect to, for commands to a server from the same machine. The handles are
+// process can connect to, for commands to a server from the same machine. A path longer than a
+// socket address holds (107 bytes) is reached through its folder; only the file's own name must fit. The handles are
 // PLAT_Socket values: PLAT_SocketWait, PLAT_SocketSend, PLAT_SocketRecv and PLAT_SocketClose work
 // on them.
 #pragma once
@@ -8,7 +9,7 @@
 
 enum class PLAT_LOCAL_ERROR {
   NONE,
-  PATH_TOO_LONG,  // the file name does not fit a socket address (107 bytes)
+  PATH_TOO_LONG,  // the file name does not fit a socket address, even reached through its folder
   IN_USE,         // another process listens at the path
   NOT_A_SOCKET,   // a file that is not a socket is in the way
   NO_LISTENER,    // nothing listens at the path (no file, or one left by an ended process)

@@ -169,14 +169,14 @@ TEST(WorldScript, ScriptedBotsHearPublicLinesAndOnlyThePartnerHearsAPrivateOne) 
 }
 
 // Three users of one process say the same words: every line reaches all three, also when a user
-// quits right after speaking.
+// quits right after speaking. A command is answered by the server and is no line the layer hears.
 TEST(WorldScript, ScriptedLinesAreCountedAndCheckedForEveryUserOfTheRun) {
   World world;
   ChildProcess server(ZORBELIX_SERVER, ServerArgs(world));
   const uint16_t port = StartServer(&server);
   ASSERT_NE(port, 0);
   const std::string file = world.Database() + ".trio";
-  std::ofstream(file + ".script") << "say hallo\nsay hallo\nquit\n";
+  std::ofstream(file + ".script") << "say hallo\nsay /freunde\nsay hallo\nquit\n";
   ChildProcess bot("/bin/sh", {"-c", std::string(ZORBELIX_BOT) + " --server 127.0.0.1:" + std::to_string(port) +
                                          " --users 3 --register --duration 30 --script " + file + ".script > " + file + ".out"});
   EXPECT_EQ(bot.Wait(seconds(60)), 0);

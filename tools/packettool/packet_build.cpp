@@ -9,7 +9,7 @@
 #include "engine/common/src/pack/korpckt.h"
 #include "engine/extended/src/fcf_write.h"
 #include "engine/platform/plat_file.h"
-#include "parcelo_client/client/src/packet_names.h"
+#include "parcelo_client/client/sharedsource/packet_names.h"
 #include "parcelo_client/filelist/fliste.h"
 #include "tools/packettool/commands.h"
 #include "tools/packettool/packet_sign.h"

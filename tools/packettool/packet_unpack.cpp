@@ -7,7 +7,7 @@
 #include "engine/common/src/file/dirhelp.h"
 #include "engine/common/src/pack/korpack.h"
 #include "engine/common/src/pack/korpckt.h"
-#include "parcelo_client/client/src/packet_names.h"
+#include "parcelo_client/client/sharedsource/packet_names.h"
 #include "parcelo_client/packetsig/packet_sig.h"
 #include "tools/packettool/commands.h"
 #include "tools/packettool/packet_open.h"

@@ -4,12 +4,13 @@
 // messages, whether every chat line reached every user on its layer, the chat latency, errors.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/common/src/base/log.h"
 #include "engine/common/src/net/netsock.h"
-#include "servers/zorbelix_server/world/world_config.h"
 #include "engine/common/src/base/tool_env.h"
 #include "tools/zorbelix_bot/bot_swarm.h"
+#include "zorbelix_client/client/sharedsource/zbx_worldlayers.h"
 
 namespace {
 
@@ -35,10 +36,8 @@ constexpr const char* kUsage =
 int Run(const BOT_OPTIONS& options) {
   std::vector<ZBX_LAYERDESC> layers;
   if (!options.world.empty()) {
-    WORLD_CONFIG world;
     std::string error;
-    if (!WORLD_LoadConfig(options.world, &world, &error)) return ToolEnv_Fail(error);
-    layers = world.layers;
+    if (!ZBX_LoadWorldLayers(options.world, &layers, &error)) return ToolEnv_Fail(error);
   }
   std::vector<BOT_STEP> script;
   std::string problem;

@@ -478,9 +478,12 @@ bool BOT_SWARM::Perform(BOT_USER* user, SCRIPT_POSITION* position, const BOT_STE
   switch (step.command) {
     case BOT_WAIT:
       return now >= position->untilNs;
-    case BOT_SAY:
-      CountLine(SendChat(user, step.text, 0), Listeners(user->layer));
+    case BOT_SAY: {
+      // A command ("/poll ...") is answered by the server, not heard by the layer.
+      const std::string sent = SendChat(user, step.text, 0);
+      if (step.text[0] != '/') CountLine(sent, Listeners(user->layer));
       return true;
+    }
     case BOT_WALK:
       SendMove(user, step.x, step.y);
       return true;

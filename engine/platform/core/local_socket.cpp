@@ -1,6 +1,7 @@
 // Unix-domain stream sockets behind plat_local_socket.h.
 #include "engine/platform/plat_local_socket.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -9,17 +10,45 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace {
 
-// Fills `address` with `path`; false when it does not fit.
-bool AddressOf(const char* path, sockaddr_un* address) {
-  std::memset(address, 0, sizeof *address);
-  address->sun_family = AF_UNIX;
-  if (std::strlen(path) >= sizeof address->sun_path) return false;
-  std::strcpy(address->sun_path, path);
-  return true;
-}
+// The socket address of a path. A path too long for the address is reached through its folder,
+// held open while the address is used: "/proc/self/fd/N/NAME" names the same file.
+class LocalAddress {
+ public:
+  explicit LocalAddress(const char* path) {
+    std::memset(&address_, 0, sizeof address_);
+    address_.sun_family = AF_UNIX;
+    if (Fits(path)) {
+      std::strcpy(address_.sun_path, path);
+      return;
+    }
+    const char* slash = std::strrchr(path, '/');
+    if (!slash || slash[1] == 0) return;
+    const std::string folder(path, slash == path ? 1 : static_cast<size_t>(slash - path));
+    folder_ = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0) return;
+    const std::string viaFolder = "/proc/self/fd/" + std::to_string(folder_) + "/" + (slash + 1);
+    if (Fits(viaFolder.c_str())) std::strcpy(address_.sun_path, viaFolder.c_str());
+  }
+  ~LocalAddress() {
+    if (folder_ >= 0) close(folder_);
+  }
+  LocalAddress(const LocalAddress&) = delete;
+  LocalAddress& operator=(const LocalAddress&) = delete;
+
+  // False when the path cannot be put into a socket address at all.
+  bool Usable() const { return address_.sun_path[0] != 0; }
+  const sockaddr_un& Get() const { return address_; }
+
+ private:
+  bool Fits(const char* path) const { return std::strlen(path) < sizeof address_.sun_path; }
+
+  sockaddr_un address_;
+  int folder_ = -1;
+};
 
 PLAT_LOCAL_ERROR ErrorOf(int value) {
   switch (value) {
@@ -59,8 +88,9 @@ int ConnectTo(int fd, const sockaddr_un& address) {
 }  // namespace
 
 PLAT_Socket PLAT_LocalListen(const char* path, PLAT_LOCAL_ERROR* error) {
-  sockaddr_un address;
-  if (!AddressOf(path, &address)) return Failed(-1, PLAT_LOCAL_ERROR::PATH_TOO_LONG, error);
+  const LocalAddress local(path);
+  if (!local.Usable()) return Failed(-1, PLAT_LOCAL_ERROR::PATH_TOO_LONG, error);
+  const sockaddr_un& address = local.Get();
   struct stat found;
   if (lstat(path, &found) == 0) {
     if (!S_ISSOCK(found.st_mode)) return Failed(-1, PLAT_LOCAL_ERROR::NOT_A_SOCKET, error);
@@ -93,11 +123,11 @@ PLAT_Socket PLAT_LocalAccept(PLAT_Socket listener) {
 }
 
 PLAT_Socket PLAT_LocalConnect(const char* path, PLAT_LOCAL_ERROR* error) {
-  sockaddr_un address;
-  if (!AddressOf(path, &address)) return Failed(-1, PLAT_LOCAL_ERROR::PATH_TOO_LONG, error);
+  const LocalAddress local(path);
+  if (!local.Usable()) return Failed(-1, PLAT_LOCAL_ERROR::PATH_TOO_LONG, error);
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return Failed(-1, ErrorOf(errno), error);
-  if (const int failure = ConnectTo(fd, address); failure != 0) return Failed(fd, ErrorOf(failure), error);
+  if (const int failure = ConnectTo(fd, local.Get()); failure != 0) return Failed(fd, ErrorOf(failure), error);
   *error = PLAT_LOCAL_ERROR::NONE;
   return fd;
 }
@@ -112,7 +142,7 @@ const char* PLAT_LocalErrorText(PLAT_LOCAL_ERROR error) {
     case PLAT_LOCAL_ERROR::NONE:
       return "no error";
     case PLAT_LOCAL_ERROR::PATH_TOO_LONG:
-      return "the file name is longer than a socket address can hold (107 bytes)";
+      return "the file name does not fit a socket address, even through its folder";
     case PLAT_LOCAL_ERROR::IN_USE:
       return "another process listens there";
     case PLAT_LOCAL_ERROR::NOT_A_SOCKET:

@@ -12,8 +12,8 @@
 #include "engine/net/src/netapi_client.h"
 #include "engine/modules/src/standard/version.h"
 #include "engine/net/src/netaddress.h"
-#include "parcelo_client/client/src/packet_check.h"
-#include "parcelo_client/client/src/packet_install.h"
+#include "parcelo_client/client/sharedsource/packet_check.h"
+#include "parcelo_client/client/sharedsource/packet_install.h"
 #include "parcelo_client/packetsig/packet_keys.h"
 
 class FCFLIB_TXT;

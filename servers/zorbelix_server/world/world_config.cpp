@@ -2,12 +2,12 @@
 #include "servers/zorbelix_server/world/world_config.h"
 
 #include <charconv>
-#include <set>
 
 #include "engine/common/src/file/cfg.h"
 #include "engine/platform/plat_charset.h"
 #include "servers/common/server_flow.h"
 #include "zorbelix_client/client/sharedsource/zbx_messages.h"
+#include "zorbelix_client/client/sharedsource/zbx_worldlayers.h"
 
 namespace {
 
@@ -54,21 +54,12 @@ class Reader {
   std::string* error_;
 };
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string Resolve(const std::string& folder, const char* name) {
-  return name[0] == '/' ? std::string(name) : folder + name;
-}
-
 bool ReadServer(Reader* r, const std::string& folder, WORLD_CONFIG* c) {
   if (!r->Number("server", "port", 0, 65535, &c->port)) return false;
   if (const char* bind = r->Raw("server", "bind"); bind && !SERVER_ParseAddress(bind, c->bind)) {
     return r->Fail("server", "bind", "must be an IPv4 address a.b.c.d");
   }
-  if (const char* db = r->Raw("server", "database")) c->database = Resolve(folder, db);
+  if (const char* db = r->Raw("server", "database")) c->database = ZBX_Resolve(folder, db);
   else c->database = folder + c->database;
   if (const char* cost = r->Raw("server", "password_cost"); cost && !PASSWORD_CostFromName(cost, &c->passwordCost)) {
     return r->Fail("server", "password_cost", "must be minimum, interactive or moderate");
@@ -78,7 +69,7 @@ bool ReadServer(Reader* r, const std::string& folder, WORLD_CONFIG* c) {
          r->Number("server", "min_patch", 0, 32767, &c->minPatch) &&
          r->Text("server", "greeting", kZbxGreetingWidth - 1, &c->greeting) &&
          r->Number("server", "hobby_count", 1, 1000, &c->limits.hobbyCount) &&
-         r->Number("server", "queue_limit_kib", 64, 1048576, &c->queueLimitKiB);
+         r->Number("server", "queue_limit_kib", 64, 1048576, &c->queueLimitKiB) &&
          r->Number("server", "position_save_seconds", 1, 30, &c->positionSaveSeconds);
 }
 
@@ -106,30 +97,6 @@ bool ReadTypes(const std::string& path, WORLD_LIMITS* limits, std::string* error
   return ok;
 }
 
-bool ReadLayers(Reader* r, const std::string& folder, WORLD_CONFIG* c, std::string* error) {
-  int32_t count = 0;
-  if (!r->Number("layers", "count", 1, 1000, &count)) return false;
-  if (count == 0) return r->Fail("layers", "count", "must name at least one layer");
-  std::set<int16_t> numbers;
-  for (int32_t i = 0; i < count; ++i) {
-    const std::string key = "layer_" + std::to_string(i);
-    const char* file = r->Raw("layers", key.c_str());
-    if (!file) return r->Fail("layers", key, "is missing");
-    ZBX_LAYERDESC desc;
-    if (!ZBX_ReadLayerDesc(Resolve(folder, file).c_str(), &desc, error)) return false;
-    if (desc.starts.empty()) {
-      *error = Resolve(folder, file) + ": the layer has no start square";
-      return false;
-    }
-    if (!numbers.insert(desc.layer).second) {
-      *error = Resolve(folder, file) + ": layer " + std::to_string(desc.layer) + " is described twice";
-      return false;
-    }
-    c->layers.push_back(std::move(desc));
-  }
-  return true;
-}
-
 bool ReadMusic(Reader* r, WORLD_CONFIG* c) {
   int32_t count = 0;
   if (!r->Number("music", "count", 0, 1000, &count)) return false;
@@ -152,12 +119,12 @@ bool WORLD_LoadConfig(const std::string& path, WORLD_CONFIG* config, std::string
     *error = "cannot read " + path;
     return false;
   }
-  const std::string folder = FolderOf(path);
+  const std::string folder = ZBX_FolderOf(path);
   Reader r(cfg, error);
-  bool ok = ReadServer(&r, folder, config) && ReadRates(&r, &config->rates) && ReadLayers(&r, folder, config, error) &&
+  bool ok = ReadServer(&r, folder, config) && ReadRates(&r, &config->rates) && ZBX_ReadWorldLayers(cfg, folder, &config->layers, error) &&
             ReadMusic(&r, config);
   if (ok) {
-    if (const char* types = r.Raw("server", "type_ini")) ok = ReadTypes(Resolve(folder, types), &config->limits, error);
+    if (const char* types = r.Raw("server", "type_ini")) ok = ReadTypes(ZBX_Resolve(folder, types), &config->limits, error);
   }
   CFG_Close(cfg);
   if (!ok && error->rfind(folder, 0) != 0) *error = path + ": " + *error;

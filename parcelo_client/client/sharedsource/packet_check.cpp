@@ -1,6 +1,6 @@
 // Checking a downloaded packet: open it, check its signature, then its version header against the
 // installation's level.
-#include "parcelo_client/client/src/packet_check.h"
+#include "parcelo_client/client/sharedsource/packet_check.h"
 
 #include <cstdio>
 

@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-#include "parcelo_client/client/src/packet_names.h"
+#include "parcelo_client/client/sharedsource/packet_names.h"
 #include "parcelo_client/filelist/fliste.h"
 
 // The staging folder, inside the installation folder. One left behind by an interrupted run may

@@ -1,5 +1,5 @@
 // File names inside packets.
-#include "parcelo_client/client/src/packet_names.h"
+#include "parcelo_client/client/sharedsource/packet_names.h"
 
 #include <cctype>
 #include <cstring>
