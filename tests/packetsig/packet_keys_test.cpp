@@ -105,8 +105,10 @@ TEST_F(SecretKeyFile, DamagedFilesAreRefusedAndGiveNoKey) {
   const std::string good = Read("signing.key");
   const size_t keyStart = good.find('\n') + 1;
   std::string otherHalf = good;
-  // The last base64 characters hold the public half: one changed no longer belongs to the seed.
-  otherHalf[good.size() - 4] = otherHalf[good.size() - 4] == 'A' ? 'B' : 'A';
+  // The last base64 characters hold the public half: one changed no longer belongs to the seed. The
+  // character before the last one with data is taken, since the last one also holds padding bits.
+  const size_t changed = good.size() - 5;
+  otherHalf[changed] = otherHalf[changed] == 'A' ? 'B' : 'A';
   const struct {
     const char* what;
     std::string text;
