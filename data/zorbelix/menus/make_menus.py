@@ -183,7 +183,8 @@ def figure_card(own):
             d.line((x, bin_[1] + 4, x, bin_[3] - 4), fill=OUTLINE)
         tiny = font(8)
         w = d.textlength("Wegwerfen", font=tiny)
-        d.text((240 - w, 463), "Wegwerfen", font=tiny, fill=CREAM)
+        # over the bin, but clear of the screen edge the card runs into
+        d.text((min(225 - w / 2, 235 - w), 463), "Wegwerfen", font=tiny, fill=CREAM)
     else:
         d.text((100, 413), "Hobbies", font=small, fill=CREAM)
         d.text((168, 413), "Werte", font=small, fill=CREAM)

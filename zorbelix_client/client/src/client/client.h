@@ -105,6 +105,10 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
 
   // The login name and password of this visit (kept in PLAYER_DATA only).
   void SetLogin(const char* name, const char* password);
+  // Sends world message `number` built as `record` to the server. A record that could not be built
+  // (empty) or wrapped is not sent: logs "Corrupted MSG." and shows "FEHLER: Übertragung
+  // fehlerhaft.".
+  void SendRecord(int32_t number, const std::vector<uint8_t>& record);
   // Stores a window number; the loop opens it when no window is open and the map is not loading.
   void RequestWindow(int16_t number) { requestedWindow_ = number; }
 
@@ -155,7 +159,6 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   void Handle(int16_t number, const uint8_t* body, uint32_t length, void (CLIENT::*handler)(const T&));
 
   // client_send.cpp: every send goes through SendRecord.
-  void SendRecord(int32_t number, const std::vector<uint8_t>& record);
   template <class T>
   void Send(int32_t number, const T& message) {
     SendRecord(number, ZBX_Build(message));
@@ -221,6 +224,9 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   void SetStat(int16_t stat, int16_t value);
   // Private chat with `partner` on, or off; the figure menu shows the flag.
   void SetPrivate(bool on, int32_t partner = 0);
+  // The name of private partner `partner`: the figure on the layer, else the name it had when the
+  // private chat began; null when unknown.
+  const char* PartnerName(int32_t partner) const;
   // F1 and chat entry 1 / F2 and chat entry 2; the view offset follows the chat menu's height.
   void ToggleChatFold();
   void SwitchChatHeight();
@@ -274,6 +280,7 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   bool scrollToFigure_ = false;
   bool privateFlag_ = false;
   int32_t privatePartner_ = 0;
+  std::string privatePartnerName_;
   int32_t selectedFigure_ = 0;          // the figure selected on the map
   bool loggedIn_ = false;
 

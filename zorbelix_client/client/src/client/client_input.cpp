@@ -109,7 +109,7 @@ void CLIENT::ShowNames() {
 
 void CLIENT::FindFigure(const char* prefix) {
   findFigureMode_ = false;
-  const ZORBFIGUR* figure = *prefix ? objects_->FindFigure(objects_->FindFigureByName(prefix)) : nullptr;
+  const ZORBFIGUR* figure = objects_->FindFigure(objects_->FindFigureByName(prefix));
   if (!figure) {
     Show("Nicht vorhanden");
     return;
@@ -126,7 +126,8 @@ void CLIENT::TogglePrivateChat() {
     Show("Privatchat aus!");
     return;
   }
-  if (selectedFigure_ == 0 || selectedFigure_ == OwnId()) return;
+  if (selectedFigure_ == 0) return Show("Privatchat: Klicke zuerst einen anderen Zorbeler an.");
+  if (selectedFigure_ == OwnId()) return Show("Privatchat: Mit Dir selbst geht das nicht.");
   SetPrivate(true, selectedFigure_);
   Show("Privatchat ein!");
 }

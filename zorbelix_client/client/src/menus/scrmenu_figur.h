@@ -66,7 +66,8 @@ class SCRMENU_FIGUR : public SCRMENU {
   void TakePicture();
   // Draws the shown figure's face (front view, its expression) and hair into the portrait.
   void MakePortrait();
-  // Writes `text` cut to `width` pixels at (x, y) of `canvas`.
+  // Writes `text` fitted into `width` pixels (condensed, or cut with an ellipsis) at (x, y) of
+  // `canvas`.
   void Write(GFXOBJ16* canvas, int16_t x, int16_t y, const char* text, int16_t width) const;
   void ComposeOwn(GFXOBJ16* canvas) const;
   void ComposeOther(GFXOBJ16* canvas) const;
