@@ -305,7 +305,7 @@ TEST(WorldServer, CountsOfOneReadInTheSingular) {
   // A music choice with one vote.
   Say(mia, "Mia", "/music 5");
   ASSERT_TRUE(Pump({&mia, &bob}, [&] { return Count<ZBXM_MUSICLIST>(bob, ZBXMSG_MUSICLIST) == 1; }));
-  bob.Send(ZBXM_MUSICCHOICE{static_cast<int32_t>(bob.id), 2});
+  mia.Send(ZBXM_MUSICCHOICE{static_cast<int32_t>(mia.id), 0});
   Settle({&mia, &bob});
   server.Run([](WORLD_CORE& core) { core.Tick(WORLD_NowMs() + 6000); });
   const auto chosen = [&] {

@@ -75,8 +75,8 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   // player data) without a display or a connection, drawing into `screen` (not owned): what is sent
   // goes nowhere. For checks of the receive path. 0, or CLIENT_INIT_FAILED as Init.
   int16_t InitOffline(GFXOBJ16* screen);
-  // One frame's world work of an offline client: objects step, windows time out, a requested window
-  // opens, the scene is drawn into the screen (no input, no network, no flip).
+  // One frame's world work of an offline client: menus and objects step, windows time out, a
+  // requested window opens, the scene is drawn into the screen (no input, no network, no flip).
   void StepOffline();
   // Deletes every owned object in reverse order of creation; logs "Zorbelix Client: Client removed!".
   void Destroy();

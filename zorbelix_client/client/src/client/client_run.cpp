@@ -88,6 +88,7 @@ bool CLIENT::RunFrame() {
 }
 
 void CLIENT::StepOffline() {
+  menus_->Step();
   StepObjects();
   CheckWindowTimeouts();
   OpenWindowWhenFree();

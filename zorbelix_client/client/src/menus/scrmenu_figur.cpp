@@ -10,6 +10,7 @@
 #include "zorbelix_client/client/src/figures/figurpics.h"
 #include "zorbelix_client/client/src/figures/globloader.h"
 #include "zorbelix_client/client/src/figures/zorbfigur.h"
+#include "zorbelix_client/client/src/menus/figur_portrait.h"
 #include "zorbelix_client/client/src/zorbelix_effects.h"
 
 namespace {
@@ -44,20 +45,8 @@ constexpr int16_t kHobbyMatchX = 110, kStatMatchX = 176, kMatchY = 428, kMatchWi
 constexpr int32_t kMarkerPicture = 2, kPrivateMarkPicture = 3;
 constexpr uint16_t kInk = 0x3186;  // dark warm grey-brown, never the colour key
 
-// The head of a figure picture sits at (115, 64); the portrait centres it.
-constexpr int16_t kHeadX = 115, kHeadY = 64, kPlaceShift = 14;
-
 bool Inside(const GFXRECT& r, int16_t x, int16_t y) {
   return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
-}
-
-// Draws a figure component picture into the portrait at its stored place in the figure picture.
-void DrawPortraitPart(const GFXOBJ16* part, GFXOBJ16* portrait) {
-  if (part == nullptr) return;
-  const GFXRECT area{0, 0, portrait->width, portrait->height};
-  const int16_t dx = static_cast<int16_t>(part->x + SCRMENU_PORTRAIT_WIDTH / 2 - kHeadX);
-  const int16_t dy = static_cast<int16_t>(part->y + kPlaceShift + SCRMENU_PORTRAIT_HEIGHT / 2 - kHeadY);
-  GFXOBJ16_DrawPart(part, 0, 0, part->width, part->height, dx, dy, &area, portrait, GFXOBJ16_TRANSPARENT);
 }
 
 }  // namespace
@@ -179,17 +168,7 @@ void SCRMENU_FIGUR::TakePicture() {
 
 void SCRMENU_FIGUR::MakePortrait() {
   if (GFXOBJ16_Create(&photo, 0, 0, SCRMENU_PORTRAIT_WIDTH, SCRMENU_PORTRAIT_HEIGHT, 0) != 0) return;
-  GFXOBJ16_FillAll(&photo, 0);
-  if (!shownFigure->NoFace()) {
-    FCFLIB_OSGFXOBJ* faces = shownFigure->GetSex() == 1 ? loader->FaceMen() : loader->FaceWomen();
-    if (faces != nullptr) DrawPortraitPart(faces->Object(FIGUR_FacePicture(2, shownFigure->GetExpression(), 0)), &photo);
-  }
-  const int16_t hair = shownFigure->HairNumber();
-  FCFLIB_OSGFXOBJ* hairLibrary = loader->GetPartLibrary(GLOB_PART_HAIR, hair);
-  if (hairLibrary != nullptr) {
-    DrawPortraitPart(hairLibrary->Object(2), &photo);
-    loader->ReleasePartLibrary(GLOB_PART_HAIR, hair);
-  }
+  SCRMENU_DrawPortrait(*shownFigure, loader, &photo);
 }
 
 void SCRMENU_FIGUR::Write(GFXOBJ16* canvas, int16_t x, int16_t y, const char* text, int16_t width) const {
