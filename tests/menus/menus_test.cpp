@@ -238,6 +238,8 @@ TEST_F(FigureMenuTest, OwnFigureActions) {
       {658 + 9 * 3 + 2, 125 + 29 * 2 + 1, 1, 2, 3, 0},   {658 + 9 * 3 + 7, 125 + 29 * 2 + 1, 0, 0, 0, -1},
       {700, 300, 1, 0, 0, SCRMENU_FIGUR_HOBBIES},        {640, 505, 1, 0, 0, SCRMENU_FIGUR_QUIT},
       {640, 480, 1, 0, 12, SCRMENU_FIGUR_USE},           {780, 490, 1, 0, 12, SCRMENU_FIGUR_DISCARD},
+      {712, 96, 1, 0, 12, SCRMENU_FIGUR_LOOK},           {795, 109, 1, 0, 12, SCRMENU_FIGUR_LOOK},
+      {712, 92, 0, 0, 0, -1},                            {750, 112, 0, 0, 0, -1},
   };
   for (const Case& c : cases) {
     const SCRMENU_RESULT result = menus->Hit(c.x, c.y);
@@ -265,6 +267,7 @@ TEST_F(FigureMenuTest, OtherFigureActionsCarryItsId) {
     EXPECT_EQ(result.value, 321);
   }
   EXPECT_EQ(menus->Hit(660, 130).hit, 0) << "another figure's stats are not for clicking";
+  EXPECT_EQ(menus->Hit(750, 102).hit, 0) << "another figure's look is not for changing";
 }
 
 TEST_F(FigureMenuTest, TheOwnFigureLeavingClearsItsCardAndThePrivateFlag) {

@@ -1,14 +1,20 @@
-// The chat client's keys and texts on a client set up without a display or a connection: the
-// function keys F2, F4, F6, F8 and F9, the lines it shows for private chat, a message that cannot be
-// built, and what signs, effects and look changes put on the screen.
+// The chat client's keys, clicks and texts on a client set up without a display or a connection:
+// the function keys F2, F4, F5, F6, F8 and F9, the face menu's expressions, the look window, the
+// lines it shows for private chat, a message that cannot be built, and what signs, effects and look
+// changes put on the screen.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/plat_messages.h"
 #include "tests/zorbelix_client/offline_client.h"
+#include "zorbelix_client/client/sharedsource/zbx_codec.h"
+#include "zorbelix_client/client/src/figures/figurpics.h"
+#include "zorbelix_client/client/src/figures/zorbfigur.h"
+#include "zorbelix_client/client/src/menus/scrmenu_face.h"
 
 namespace {
 
@@ -17,6 +23,25 @@ using offline::kStranger;
 class KeysTest : public offline::OfflineClientTest {
  protected:
   void SettleView(const GFXRECT& area);
+  // The world messages of `number` the client sent so far, read as T.
+  template <class T>
+  std::vector<T> Sent(int32_t number) const {
+    std::vector<T> messages;
+    for (const CLIENT_SENT& sent : client_->OfflineSent()) {
+      T message{};
+      if (sent.number == number && ZBX_Read(sent.record.data(), static_cast<uint32_t>(sent.record.size()), &message)) {
+        messages.push_back(message);
+      }
+    }
+    return messages;
+  }
+  // Steps `frames` frames 40 ms apart.
+  void Frames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+      client_->StepOffline();
+    }
+  }
 };
 
 constexpr uint32_t kF1 = 112;
@@ -157,6 +182,140 @@ TEST_F(KeysTest, LookChangesAndEffectsShowOnTheOwnFace) {
   EXPECT_GT(Differing(before, newHair), 50) << "the tab shows the new hair";
   Deliver(ZBXMSG_EFFECT, ZBXM_EFFECT{9 * 64 + 32, 12 * 64 + 32, 3});
   EXPECT_GT(Differing(newHair, AreaOf(screen_, tab)), 20) << "effect 3 makes the own face 10";
+}
+
+// F5 sends the gesture; the own figure gestures (pose 4), or gestures while walking (pose 7) when
+// it walks. Without an own figure F5 does nothing.
+TEST_F(KeysTest, F5MakesTheOwnFigureGesture) {
+  KeyUp(F(5));
+  EXPECT_TRUE(Sent<ZBXM_GESTURE>(ZBXMSG_GESTURE).empty()) << "no own figure yet";
+  EnterFigure(kOwnId, "Anna", 6, 7);
+  ASSERT_NE(client_->OwnFigure(), nullptr);
+  EXPECT_EQ(client_->OwnFigure()->GetPose(), FIGUR_STAND);
+  KeyUp(F(5));
+  EXPECT_EQ(client_->OwnFigure()->GetPose(), FIGUR_GESTURE);
+  client_->OwnFigure()->SetPose(FIGUR_WALK);
+  KeyUp(F(5));
+  EXPECT_EQ(client_->OwnFigure()->GetPose(), FIGUR_WALK_GESTURE);
+  const std::vector<ZBXM_GESTURE> gestures = Sent<ZBXM_GESTURE>(ZBXMSG_GESTURE);
+  ASSERT_EQ(gestures.size(), 2u);
+  for (const ZBXM_GESTURE& gesture : gestures) {
+    EXPECT_EQ(gesture.id, kOwnId);
+    EXPECT_EQ(gesture.value, 1);
+  }
+}
+
+// Each of the face menu's sixteen buttons sends its expression (entry - 1) and the unfolded menu
+// shows the own figure's new face.
+TEST_F(KeysTest, TheFaceMenuSendsAndShowsTheChosenExpression) {
+  EnterOwnFigure();
+  Click(130, 560);  // the tab unfolds the face menu
+  Frames(10);
+  const GFXRECT face{111, 492, 45, 50};
+  std::vector<std::vector<uint16_t>> faces;
+  for (int16_t entry = 1; entry <= SCRMENU_EXPRESSIONS; ++entry) {
+    Click(static_cast<int16_t>(SCRMENU_FACE::ButtonX(entry) + 5), 570);
+    faces.push_back(AreaOf(screen_, face));
+  }
+  const std::vector<ZBXM_FACE> sent = Sent<ZBXM_FACE>(ZBXMSG_FACE);
+  ASSERT_EQ(sent.size(), static_cast<size_t>(SCRMENU_EXPRESSIONS));
+  for (int16_t i = 0; i < SCRMENU_EXPRESSIONS; ++i) {
+    EXPECT_EQ(sent[i].id, kOwnId);
+    EXPECT_EQ(sent[i].expression, i);
+  }
+  EXPECT_GT(Differing(faces[0], faces[4]), 20) << "the face shows expression 4, not 0";
+  Click(static_cast<int16_t>(SCRMENU_FACE::ButtonX(2) - 6), 570);
+  EXPECT_EQ(Sent<ZBXM_FACE>(ZBXMSG_FACE).size(), static_cast<size_t>(SCRMENU_EXPRESSIONS)) << "between two buttons";
+}
+
+// Body-part changes as (part, number).
+using PartChanges = std::vector<std::pair<int16_t, int16_t>>;
+
+class LookWindowTest : public KeysTest {
+ protected:
+  // The own figure enters with `hair` (arms 0, body 2, a woman) and its card comes into the figure
+  // menu.
+  void EnterWithCard(int16_t hair) {
+    ZBXM_ENTERLAYER enter{};
+    enter.id = kOwnId;
+    enter.layer = 1;
+    enter.x = 9 * 64 + 32;
+    enter.y = 12 * 64 + 32;
+    enter.hair = hair;
+    enter.body = 2;
+    enter.sex = 2;
+    enter.item = -1;
+    std::snprintf(enter.name, sizeof enter.name, "Anna");
+    Deliver(ZBXMSG_ENTERLAYER, enter);
+    ZBXM_FIGURINFO info{};
+    info.id = kOwnId;
+    Deliver(ZBXMSG_FIGURINFO, info);
+    Frames(10);
+  }
+  // The body-part changes sent so far.
+  PartChanges Changes() const {
+    PartChanges changes;
+    for (const ZBXM_BODYPART& m : Sent<ZBXM_BODYPART>(ZBXMSG_BODYPART)) {
+      EXPECT_EQ(m.id, kOwnId);
+      changes.emplace_back(m.part, m.number);
+    }
+    return changes;
+  }
+  static constexpr int16_t kLookX = 750, kLookY = 102;  // "Aussehen" on the own card
+  static constexpr int16_t kOkX = 440, kOkY = 500, kCancelX = 720, kCancelY = 490;
+};
+
+// "Aussehen" opens the look window over the map; ok sends each changed part, cancel nothing.
+TEST_F(LookWindowTest, OkSendsTheChangedPartsAndCancelNothing) {
+  EnterWithCard(1);
+  const GFXRECT panel{290, 150, 20, 20};
+  const std::vector<uint16_t> map = AreaOf(screen_, panel);
+  Click(kLookX, kLookY);
+  EXPECT_EQ(Count("ZorbelixClient: Look Window requested!"), 1);
+  const uint16_t fill = PixelOf(screen_.object.surface, 300, 160);
+  EXPECT_TRUE((fill >> 11) > 27 && ((fill >> 5) & 0x3F) > 57 && (fill & 0x1F) > 29) << "the light panel: " << fill;
+  Click(213, 140);  // hair forward: 2
+  Click(119, 379);  // right arm forward: 1
+  Click(213, 334);  // body forward and back: unchanged
+  Click(171, 334);
+  Click(kOkX, kOkY);
+  EXPECT_EQ(Changes(), (PartChanges{{ZBX_PART_HAIR, 2}, {ZBX_PART_ARMRIGHT, 1}}));
+  EXPECT_EQ(Count("ZorbelixClient: Look Screen deleted"), 1);
+  Frames(3);
+  EXPECT_EQ(Differing(map, AreaOf(screen_, panel)), 0) << "the map is back";
+
+  Click(kLookX, kLookY);
+  Click(304, 379);  // left arm forward
+  Click(kCancelX, kCancelY);
+  EXPECT_EQ(Count("ZorbelixClient: Look Screen deleted"), 2);
+  EXPECT_EQ(Changes().size(), 2u) << "cancel sends nothing";
+}
+
+// A part the scroll bar cannot reach (hair 99, the figure without face) is kept unless it is moved.
+TEST_F(LookWindowTest, APartOutOfTheScrollBarsReachIsKeptUnlessMoved) {
+  EnterWithCard(99);
+  Click(kLookX, kLookY);
+  Click(213, 334);  // body forward: 3
+  Click(kOkX, kOkY);
+  EXPECT_EQ(Changes(), (PartChanges{{ZBX_PART_BODY, 3}}));
+  Click(kLookX, kLookY);
+  Click(213, 140);  // hair forward from where the bar starts
+  Click(kOkX, kOkY);
+  ASSERT_EQ(Changes().size(), 2u);
+  EXPECT_EQ(Changes()[1].first, ZBX_PART_HAIR);
+  EXPECT_NE(Changes()[1].second, 99);
+}
+
+// Another figure's card has no "Aussehen"; without an own figure nothing opens.
+TEST_F(LookWindowTest, OnlyTheOwnCardOpensTheWindow) {
+  EnterWithCard(1);
+  EnterFigure(kStranger, "Bert", 11, 12);
+  ZBXM_FIGURINFO info{};
+  info.id = kStranger;
+  Deliver(ZBXMSG_FIGURINFO, info);
+  Frames(10);
+  Click(kLookX, kLookY);
+  EXPECT_EQ(Count("ZorbelixClient: Look Window requested!"), 0);
 }
 
 }  // namespace

@@ -171,6 +171,7 @@ def figure_card(own):
     for y in (288, 318, 346, 375):
         d.line((96, y + 15, 220, y + 15), fill=CREAM_DARK)
     if own:
+        button(d, (153, 95, 238, 110), "Aussehen")
         d.text((76, 430), "Gegenstand", font=small, fill=CREAM)
         well(d, (140, 409, 194, 463), fill=CREAM, radius=6)
         button(d, (73, 474, 203, 489), "Benutzen")

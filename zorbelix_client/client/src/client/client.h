@@ -34,7 +34,9 @@ class STRFMT;
 class ZORBFIGUR;
 class ZORBOBJ_CTRL;
 class WINDOW_REQUESTER_BASE;
+class PAGE_WINDOW;
 class WM_WHOBBYSELECT;
+class WM_WLOOKSELECT;
 struct SCRMENU_RESULT;
 struct IOEVE;
 struct NET_USER;
@@ -58,6 +60,12 @@ enum CLIENT_END : int16_t {
 
 // Failure code of Init (low 16 bits all ones).
 constexpr int16_t CLIENT_INIT_FAILED = -1;
+// A world message sent by a client without a connection: its number and record.
+struct CLIENT_SENT {
+  int32_t number;
+  std::vector<uint8_t> record;
+};
+
 // Frame number of the client's program frame.
 constexpr int16_t CLIENT_FRAME_ID = 2;
 
@@ -75,6 +83,8 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   // player data) without a display or a connection, drawing into `screen` (not owned): what is sent
   // goes nowhere. For checks of the receive path. 0, or CLIENT_INIT_FAILED as Init.
   int16_t InitOffline(GFXOBJ16* screen);
+  // The world messages an offline client sent so far, in order.
+  const std::vector<CLIENT_SENT>& OfflineSent() const { return offlineSent_; }
   // One frame's world work of an offline client: menus and objects step, windows time out, a
   // requested window opens, the scene is drawn into the screen (no input, no network, no flip).
   void StepOffline();
@@ -87,6 +97,8 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   int16_t Redraw() override;
   // How the loop ended.
   CLIENT_END Ended() const { return end_; }
+  // The user's own figure, null until the server placed it on a layer.
+  ZORBFIGUR* OwnFigure() const { return ownFigure_; }
 
   // Opens the connection with the log-on request (texts in the text box).
   void Connect();
@@ -240,6 +252,15 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   void TakeHobbies(const int16_t* hobbies);
   void CloseHobbyWindow();
 
+  // client_look.cpp: the look window.
+  void OpenLookWindow();
+  void LookWindowClicked(int16_t x, int16_t y);
+  // Sends a body-part message for each part of the own figure that the window changed.
+  void TakeLook(const WM_WLOOKSELECT& window);
+  void CloseLookWindow();
+  // The open window that covers the whole screen (hobby or look window), or null.
+  PAGE_WINDOW* PageWindow() const;
+
   // client_run.cpp: the parts of one frame.
   bool RunFrame();
   void StepObjects();
@@ -291,7 +312,8 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   WINDOW_REQUESTER_BASE* window_ = nullptr;
   WM_WHOBBYSELECT* hobbyWindow_ = nullptr;
   bool hobbyWindowRequested_ = false;
-  bool hobbyWindowChanged_ = false;     // the hobby window needs drawing
+  WM_WLOOKSELECT* lookWindow_ = nullptr;
+  bool pageWindowChanged_ = false;      // the hobby or look window needs drawing
   int32_t offeredType_ = -1;
   int32_t offeredGiver_ = -1;
   bool leave_ = false;
@@ -303,4 +325,5 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   bool fullRedraw_ = true;
   bool sceneChanged_ = true;
   CLIENT_END end_ = CLIENT_END_RUNNING;
+  std::vector<CLIENT_SENT> offlineSent_;  // what an offline client sent
 };

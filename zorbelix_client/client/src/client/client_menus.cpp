@@ -60,6 +60,7 @@ void CLIENT::FigureMenuAction(const SCRMENU_RESULT& result) {
       LOG_Write(nullptr, LOG_INFO, "ZorbelixClient: Trash Obj!");
       DiscardItem();
       break;
+    case SCRMENU_FIGUR_LOOK: return OpenLookWindow();
     default: return;
   }
   // The card shows the held item.

@@ -24,7 +24,11 @@ void CLIENT::SendRecord(int32_t number, const std::vector<uint8_t>& record) {
     Show("FEHLER: \xDC" "bertragung fehlerhaft.");
     return;
   }
-  api_->NETAPI_SendData(address_.GetOwnId(), USR_SERVER, message, length);
+  if (flow_) {
+    api_->NETAPI_SendData(address_.GetOwnId(), USR_SERVER, message, length);
+  } else {
+    offlineSent_.push_back({number, record});
+  }
   BL_DebugFreeMem(message);
 }
 

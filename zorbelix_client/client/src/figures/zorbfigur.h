@@ -99,6 +99,8 @@ class ZORBFIGUR : public ZORBOBJ {
   void SetSex(int16_t value);
   bool NoFace() const { return noFace; }
   int16_t HairNumber() const { return parts[0]; }
+  // The library number of body part `part` (GLOB_PART: hair, left arm, right arm, body).
+  int16_t PartNumber(int16_t part) const { return parts[part]; }
   int16_t FeetPhase() const { return feetPhase; }
   int16_t ArmPhase() const { return armRightPhase; }
   int16_t Blink() const { return blink; }

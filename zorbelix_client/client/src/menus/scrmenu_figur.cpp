@@ -26,6 +26,7 @@ constexpr GFXRECT kHobbyArea{644, 277, 141, 130};
 constexpr GFXRECT kQuitRow{631, 498, 130, 15};
 constexpr GFXRECT kUseOwnRow{631, 474, 130, 15};
 constexpr GFXRECT kDiscard{769, 475, 28, 41};
+constexpr GFXRECT kLookRow{711, 95, 85, 15};
 constexpr GFXRECT kPrivateRow{631, 449, 130, 15};
 constexpr GFXRECT kGiveRow{631, 471, 130, 15};
 constexpr GFXRECT kUseOnRow{631, 498, 130, 15};
@@ -146,6 +147,7 @@ SCRMENU_RESULT SCRMENU_FIGUR::HitOwn(int16_t x, int16_t y) const {
   if (Inside(kQuitRow, x, y)) return SCRMENU_Entry(SCRMENU_ID_FIGUR, 0, 0, SCRMENU_FIGUR_QUIT);
   if (Inside(kUseOwnRow, x, y)) return SCRMENU_Entry(SCRMENU_ID_FIGUR, 0, id, SCRMENU_FIGUR_USE);
   if (Inside(kDiscard, x, y)) return SCRMENU_Entry(SCRMENU_ID_FIGUR, 0, id, SCRMENU_FIGUR_DISCARD);
+  if (Inside(kLookRow, x, y)) return SCRMENU_Entry(SCRMENU_ID_FIGUR, 0, id, SCRMENU_FIGUR_LOOK);
   return SCRMENU_Taken(SCRMENU_ID_FIGUR);
 }
 

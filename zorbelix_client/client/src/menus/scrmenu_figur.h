@@ -1,7 +1,8 @@
 // SCRMENU_FIGUR: the figure menu at the right edge. Folded, only its tab peeks in; unfolded, it shows
 // a figure's card: photo (or a portrait of its face and hair), name, home town, attribute B, the
 // five stats as markers on scales of ten points, the four hobby names, and the actions on the
-// figure (own figure: stats, hobbies, use, discard, quit; another figure: private chat, give, use).
+// figure (own figure: stats, hobbies, look, use, discard, quit; another figure: private chat, give,
+// use).
 #pragma once
 #include <cstdint>
 
