@@ -318,4 +318,17 @@ TEST_F(LookWindowTest, OnlyTheOwnCardOpensTheWindow) {
   EXPECT_EQ(Count("ZorbelixClient: Look Window requested!"), 0);
 }
 
+// The server's answer exchanges the part: the portrait on the card shows the new hair, and after a
+// change of sex the other face.
+TEST_F(LookWindowTest, TheCardShowsTheNewLookOnceTheServerAnswers) {
+  EnterWithCard(1);
+  const GFXRECT portrait{637, 21, 70, 90};
+  const std::vector<uint16_t> before = AreaOf(screen_, portrait);
+  Deliver(ZBXMSG_BODYPART, ZBXM_BODYPART{kOwnId, ZBX_PART_HAIR, 3});
+  const std::vector<uint16_t> newHair = AreaOf(screen_, portrait);
+  EXPECT_GT(Differing(before, newHair), 50);
+  Deliver(ZBXMSG_SETSEX, ZBXM_SETSEX{kOwnId, 1});
+  EXPECT_GT(Differing(newHair, AreaOf(screen_, portrait)), 20);
+}
+
 }  // namespace

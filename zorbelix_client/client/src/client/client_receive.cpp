@@ -198,12 +198,15 @@ void CLIENT::OnSetSex(const ZBXM_SETSEX& message) {
   if (!figure) return UnknownFigure(ZBXMSG_SETSEX, message.id);
   figure->SetSex(message.sex);
   figure->RequestRedraw();
+  if (menus_->ShownFigure() == figure) menus_->RefreshFigure();
 }
 
 void CLIENT::OnBodyPart(const ZBXM_BODYPART& message) {
   const ZORBFIGUR* figure = objects_->FindFigure(message.id);
   if (!figure) return UnknownFigure(ZBXMSG_BODYPART, message.id);
   if (objects_->ExchangeFigurePart(message.id, message.part, message.number) != 0) return;
+  // The card's portrait shows the new hair.
+  if (menus_->ShownFigure() == figure) menus_->RefreshFigure();
   PlayEffect(4, figure->X() - 50, figure->Y() - 100);
 }
 
