@@ -197,3 +197,7 @@ bool WORLD_SameName(const std::string& a, const std::string& b) {
   }
   return true;
 }
+
+std::string WORLD_Counted(int64_t count, const char* singular, const char* plural) {
+  return std::to_string(count) + " " + (count == 1 ? singular : plural);
+}

@@ -152,8 +152,8 @@ void WORLD_CORE::EndEvent(LAYER_STATE* state) {
   } else if (event.kind == KIND::MUSIC) {
     int best = 0;
     for (int i = 1; i < event.count; ++i) best = event.votes[i] > event.votes[best] ? i : best;
-    router_.SystemLineToLayer(layer, "Gew\xE4hlte Musik: " + event.answers[best] + " (" + std::to_string(event.votes[best]) +
-                                         " Stimmen)");
+    router_.SystemLineToLayer(layer, "Gew\xE4hlte Musik: " + event.answers[best] + " (" +
+                                         WORLD_Counted(event.votes[best], "Stimme", "Stimmen") + ")");
   }
   ZBXM_LEAVELAYER leave{};
   leave.id = static_cast<int32_t>(WORLD_BROADCAST_ID);

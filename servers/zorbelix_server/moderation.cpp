@@ -74,7 +74,7 @@ void WORLD_CORE::Command(SESSION* s, const std::string& line) {
   } else if (verb == "/mute" && Number(value, 1, kMuteMinutesMax, &number)) {
     if (SESSION* target = CommandTarget(s, name)) {
       target->mutedUntilMs = nowMs_ + number * 60000LL;
-      router_.SystemLine(target->id, "Du wurdest f\xFCr " + value + " Minuten stummgeschaltet.");
+      router_.SystemLine(target->id, "Du wurdest f\xFCr " + WORLD_Counted(number, "Minute", "Minuten") + " stummgeschaltet.");
       router_.SystemLine(s->id, target->account.name + " ist stummgeschaltet.");
     }
   } else if (verb == "/ban" && !name.empty()) {

@@ -21,6 +21,8 @@
 
 // True when two login names are the same without regard to case.
 bool WORLD_SameName(const std::string& a, const std::string& b);
+// `count` with its noun, singular for one: "1 Minute", "5 Minuten".
+std::string WORLD_Counted(int64_t count, const char* singular, const char* plural);
 
 // The broadcast figure's ID: never a user's, on a layer while an event runs there.
 inline constexpr uint32_t WORLD_BROADCAST_ID = 99;

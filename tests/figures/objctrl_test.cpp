@@ -123,6 +123,94 @@ TEST_F(ObjCtrlTest, SignLinesAreCutTo39Characters) {
   EXPECT_EQ(ZORBSIGN(0, 0, 10, false, &font0).ScreenRect(0, 0).height, 18);
 }
 
+// Every pixel of `area` of `picture` is covered (not the colour key): what lies under the sign or
+// label never shows between its letters.
+bool Covered(const GFXOBJ16& picture, const GFXRECT& area) {
+  for (int32_t y = area.y; y < area.y + area.height; ++y) {
+    for (int32_t x = area.x; x < area.x + area.width; ++x) {
+      if (PixelOf(picture.surface, x, y) == 0) return false;
+    }
+  }
+  return true;
+}
+
+// Number of pixels of `colour` in `area`.
+int32_t Pixels(const GFXOBJ16& picture, const GFXRECT& area, uint16_t colour) {
+  int32_t count = 0;
+  for (int32_t y = area.y; y < area.y + area.height; ++y) {
+    for (int32_t x = area.x; x < area.x + area.width; ++x) count += PixelOf(picture.surface, x, y) == colour;
+  }
+  return count;
+}
+
+// Sign texts stand on plates: a one-line sign in white on a dark plate centred in its 200 pixels,
+// four lines in dark ink on a light plate; a line too long for its sign ends inside the plate.
+TEST_F(ObjCtrlTest, SignTextsStandOnPlatesThatReadOnAnyGround) {
+  GFXOBJ16 screen{};
+  ASSERT_EQ(GFXOBJ16_Create(&screen, 0, 0, 400, 200, 0), 0);
+  auto* one = new ZORBSIGN(0, 0, 1, false, &font0);
+  one->SetLine(0, "Zum Park");
+  auto* four = new ZORBSIGN(0, 100, 2, true, &font0);
+  four->SetLine(0, "Frisches Obst");
+  four->SetLine(1, "vom Land:");
+  objects.Add(one);
+  objects.Add(four);
+  ASSERT_EQ(objects.Draw(&screen, 0, 0, true), 0);
+  const int32_t width = font0.Measure("Zum Park", 0);
+  const GFXRECT oneText{static_cast<int16_t>(100 - width / 2), 1, static_cast<int16_t>(width), 16};
+  EXPECT_TRUE(Covered(screen, oneText)) << "the one-line text has a plate behind it";
+  EXPECT_GT(Pixels(screen, oneText, 0xFFFF), 40) << "white letters";
+  EXPECT_EQ(PixelOf(screen.surface, 2, 9), 0) << "the plate is only as wide as its text";
+  const GFXRECT fourText{4, 101, static_cast<int16_t>(font0.Measure("Frisches Obst", 0)), 30};
+  EXPECT_TRUE(Covered(screen, fourText));
+  EXPECT_EQ(PixelOf(screen.surface, 100, 100 + 15 * 3 + 8), 0) << "no plate under the unused lines";
+  // A line wider than the sign is fitted inside its plate, not cut off at the picture's edge.
+  one->SetLine(0, "Zum Marktplatz und weiter zum Strand, zum Park und zum Caf\xE9");
+  GFXOBJ16_FillAll(&screen, 0);
+  ASSERT_EQ(objects.Draw(&screen, 0, 0, true), 0);
+  EXPECT_EQ(PixelOf(screen.surface, 199, 9), 0) << "the plate keeps off the sign's edges";
+  EXPECT_NE(PixelOf(screen.surface, 196, 9), 0);
+  GFXOBJ16_Clear(&screen);
+}
+
+TEST(FigureLabels, LabelsThatWouldCoverOneAnotherMoveUpBehindTheFrontOne) {
+  const GFXRECT apart[] = {{10, 50, 60, 16}, {100, 50, 60, 16}};
+  EXPECT_EQ(FIGUR_PlaceLabels({apart[0], apart[1]})[0].y, 50) << "labels apart stay at their places";
+  // Two figures on one square: the front one (last) keeps its place, the back one moves a row up.
+  const GFXRECT same{10, 50, 60, 16};
+  const std::vector<GFXRECT> stacked = FIGUR_PlaceLabels({same, same, same});
+  EXPECT_EQ(stacked[2].y, 50);
+  EXPECT_EQ(stacked[1].y, 33);
+  EXPECT_EQ(stacked[0].y, 16);
+  // Side by side with long names the labels would touch: one row up.
+  EXPECT_EQ(FIGUR_PlaceLabels({{10, 50, 80, 16}, {74, 50, 50, 16}})[0].y, 33);
+  // A crowd moves up FIGUR_LABEL_LIFTS rows at the most.
+  const std::vector<GFXRECT> crowd(8, same);
+  EXPECT_EQ(FIGUR_PlaceLabels(crowd)[0].y, 50 - 17 * FIGUR_LABEL_LIFTS);
+}
+
+TEST_F(ObjCtrlTest, NameLabelsOfFiguresOnOneSquareAreAllReadable) {
+  GFXOBJ16 screen{};
+  ASSERT_EQ(GFXOBJ16_Create(&screen, 0, 0, 400, 300, 0), 0);
+  GFXOBJ16_FillAll(&screen, 0xEF5B);  // light cobbles
+  Figure(2, 3, 91, "mod1Anna_1");
+  Figure(2, 3, 92, "Carl000");
+  Figure(3, 3, 93, "Bert");
+  ASSERT_EQ(objects.Draw(&screen, 0, 0, true), 0);
+  const std::vector<GFXRECT>& places = objects.LabelPlaces();
+  ASSERT_EQ(places.size(), 3u);
+  for (size_t i = 0; i < places.size(); ++i) {
+    EXPECT_TRUE(Covered(screen, places[i])) << "label " << i << " has its plate";
+    for (size_t j = i + 1; j < places.size(); ++j) {
+      EXPECT_FALSE(GFXRECT_Overlap(&places[i], &places[j])) << "labels " << i << " and " << j << " overlap";
+    }
+  }
+  // Drawn again at another scroll position, nothing of the old labels stays behind.
+  ASSERT_EQ(objects.Draw(&screen, 0, 300, false), 0);
+  for (const GFXRECT& place : places) EXPECT_EQ(Pixels(screen, place, 0xEF5B), place.width * place.height);
+  GFXOBJ16_Clear(&screen);
+}
+
 TEST_F(ObjCtrlTest, EffectsAdvanceByElapsedTimeAndEndOnce) {
   auto* effect = new ZORBANIM(0, 0, 5, 2, clock.now, false, &loader);
   objects.Add(effect);

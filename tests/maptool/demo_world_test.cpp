@@ -60,6 +60,28 @@ TEST_F(DemoWorld, EachLayerHasStartsSignsAndSpawns) {
   }
 }
 
+// A one-line sign's text (18 pixels high, centred in the sign's 200 pixels) stands right on its
+// signboard: the board fills the lower left cell of a blocked square, its top 34 pixels below the
+// square's top; the text ends at most 4 pixels above it and its middle is over the board.
+TEST_F(DemoWorld, OneLineSignTextsStandOnTheirBoards) {
+  int oneLine = 0;
+  for (const auto& [number, desc] : descs) {
+    for (const ZBX_LAYERSIGN& sign : desc.signs) {
+      if (sign.lines.size() != 1) continue;
+      ++oneLine;
+      const int32_t middle = sign.x + 100, bottom = sign.y + 18;
+      const int32_t sx = middle / 64, sy = (bottom + 8) / 64;
+      EXPECT_FALSE(desc.Walkable(sx, sy)) << "layer " << number << " sign " << sign.id << " has no board below";
+      const int32_t boardTop = 64 * sy + 34, boardLeft = 64 * sx + 2, boardRight = 64 * sx + 29;
+      EXPECT_GE(bottom, boardTop - 4) << "layer " << number << " sign " << sign.id << " floats above its board";
+      EXPECT_LE(bottom, boardTop) << "layer " << number << " sign " << sign.id << " covers its board";
+      EXPECT_GE(middle, boardLeft) << "layer " << number << " sign " << sign.id;
+      EXPECT_LE(middle, boardRight) << "layer " << number << " sign " << sign.id;
+    }
+  }
+  EXPECT_GE(oneLine, 4);
+}
+
 TEST_F(DemoWorld, EveryExitLeadsToALayerWithAnExitBack) {
   std::set<int16_t> reached = {kLayers[0].number};
   for (const auto& [number, desc] : descs) {

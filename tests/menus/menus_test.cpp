@@ -238,6 +238,8 @@ TEST_F(FigureMenuTest, OwnFigureActions) {
       {658 + 9 * 3 + 2, 125 + 29 * 2 + 1, 1, 2, 3, 0},   {658 + 9 * 3 + 7, 125 + 29 * 2 + 1, 0, 0, 0, -1},
       {700, 300, 1, 0, 0, SCRMENU_FIGUR_HOBBIES},        {640, 505, 1, 0, 0, SCRMENU_FIGUR_QUIT},
       {640, 480, 1, 0, 12, SCRMENU_FIGUR_USE},           {780, 490, 1, 0, 12, SCRMENU_FIGUR_DISCARD},
+      {712, 96, 1, 0, 12, SCRMENU_FIGUR_LOOK},           {795, 109, 1, 0, 12, SCRMENU_FIGUR_LOOK},
+      {712, 92, 0, 0, 0, -1},                            {750, 112, 0, 0, 0, -1},
   };
   for (const Case& c : cases) {
     const SCRMENU_RESULT result = menus->Hit(c.x, c.y);
@@ -265,6 +267,7 @@ TEST_F(FigureMenuTest, OtherFigureActionsCarryItsId) {
     EXPECT_EQ(result.value, 321);
   }
   EXPECT_EQ(menus->Hit(660, 130).hit, 0) << "another figure's stats are not for clicking";
+  EXPECT_EQ(menus->Hit(750, 102).hit, 0) << "another figure's look is not for changing";
 }
 
 TEST_F(FigureMenuTest, TheOwnFigureLeavingClearsItsCardAndThePrivateFlag) {
@@ -342,3 +345,63 @@ TEST_F(FigureMenuTest, AllFourPanelsOpenLikeTheReference) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pixels of `area` of a panel picture.
+std::vector<uint16_t> AreaOf(const GFXOBJ16& picture, const GFXRECT& area) {
+  std::vector<uint16_t> pixels;
+  for (int32_t y = area.y; y < area.y + area.height; ++y) {
+    for (int32_t x = area.x; x < area.x + area.width; ++x) pixels.push_back(PixelOf(picture.surface, x, y));
+  }
+  return pixels;
+}
+
+// The card of `figure`, drawn.
+std::vector<uint16_t> CardOf(SCRMENU_CTRL& menus, ZORBFIGUR* figure, const GFXRECT& area) {
+  menus.ShowFigure(figure);
+  menus.Draw();
+  return AreaOf(menus.Figur()->Picture(), area);
+}
+
+}  // namespace
+
+// Name and home town fit their fields on the card: a last character is never cut off silently,
+// and a text too long for its field stays inside it.
+TEST_F(FigureMenuTest, CardTextsFitTheirFields) {
+  const GFXRECT nameField{153, 24, 86, 17}, townField{153, 53, 86, 17};
+  ZORBFIGUR* full = Figure(40, "mod1Anna_1");
+  ZORBFIGUR* shorter = Figure(41, "mod1Anna_");
+  EXPECT_NE(CardOf(*menus, full, nameField), CardOf(*menus, shorter, nameField)) << "the name's last character shows";
+  const int16_t hobbies[4] = {0, 1, 2, 3}, stats[5] = {4, 4, 4, 4, 4};
+  full->SetInfo(hobbies, stats, "Zorbelhausen");
+  shorter->SetInfo(hobbies, stats, "Zorbelhause");
+  EXPECT_NE(CardOf(*menus, full, townField), CardOf(*menus, shorter, townField)) << "the town's last character shows";
+  // A long name and town end inside their fields: the card's cream beyond them is untouched.
+  ZORBFIGUR* longer = Figure(42, "Gabriele_Schmidt");
+  longer->SetInfo(hobbies, stats, "K\xF6ln-M\xFClheim Stra\xDF" "e");
+  const GFXRECT beyond{238, 24, 4, 46};
+  EXPECT_EQ(CardOf(*menus, longer, beyond), CardOf(*menus, shorter, beyond));
+}
+
+// The face menu's tab shows the own figure's own face and hair: another hair, another tab.
+TEST_F(FigureMenuTest, TheFaceTabShowsTheOwnFiguresHair) {
+  const GFXRECT well{110, 6, 55, 51};
+  const auto tab = [&](ZORBFIGUR* figure) {
+    menus->SetOwnFigure(figure);
+    menus->Draw();
+    return AreaOf(menus->Face()->Picture(), well);
+  };
+  const std::vector<uint16_t> first = tab(Figure(50, "Eins", 1));
+  const std::vector<uint16_t> second = tab(Figure(51, "Zwei", 2));
+  int32_t differing = 0;
+  for (size_t i = 0; i < first.size(); ++i) differing += first[i] != second[i];
+  EXPECT_GT(differing, 100) << "hair 1 and hair 2 look different in the tab";
+  // The hair changing on the figure shows at the next draw.
+  ZORBFIGUR* own2 = Figure(52, "Drei", 1);
+  EXPECT_EQ(tab(own2), first);
+  ASSERT_EQ(own2->ExchangePart(GLOB_PART_HAIR, 2), 0);
+  EXPECT_TRUE(menus->Face()->NeedsRedraw());
+  menus->Draw();
+  EXPECT_EQ(AreaOf(menus->Face()->Picture(), well), second);
+}

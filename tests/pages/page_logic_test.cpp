@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gfx/src/obj/fcflib_osgfxobj.h"
 #include "engine/platform/plat_messages.h"
 #include "zorbelix_client/client/src/pages/hobby_chooser.h"
 #include "zorbelix_client/client/src/pages/page_forms.h"
@@ -144,6 +145,36 @@ TEST(HobbyChooser, PressesSelectABoxAndPutTheRowsEntryIntoIt) {
   EXPECT_EQ(chooser.Selected(), 2);
 }
 
+TEST(HobbyChooser, AHobbyStandsInOneBoxOnly) {
+  HOBBY_CHOOSER chooser(Names(20), kLineHeight, nullptr);  // boxes 0, 1, 2, 3
+  // Box 0 is selected: entry 2, which box 2 holds, is refused; entry 0 (its own) and 7 are taken.
+  EXPECT_FALSE(chooser.Press(kListMidX, RowY(2)));
+  EXPECT_EQ(std::vector<int16_t>(chooser.Boxes(), chooser.Boxes() + 4), (std::vector<int16_t>{0, 1, 2, 3}));
+  EXPECT_TRUE(chooser.Press(kListMidX, RowY(7)));
+  EXPECT_EQ(chooser.Box(0), 7);
+  // Entry 0 is free again once box 0 gave it up.
+  EXPECT_TRUE(chooser.Press(kBoxMidX, BoxY(3)));
+  EXPECT_TRUE(chooser.Press(kListMidX, RowY(0)));
+  EXPECT_EQ(std::vector<int16_t>(chooser.Boxes(), chooser.Boxes() + 4), (std::vector<int16_t>{7, 1, 2, 0}));
+}
+
+// The down arrow takes presses inside its whole 151 x 140 area from (444, 362) (its edges are
+// outside, as for every button), which covers nothing else.
+TEST(HobbyChooser, TheDownArrowTakesItsWholeArea) {
+  const struct {
+    int16_t x, y;
+    int first;  // after the press
+  } presses[] = {{445, 363, 1}, {594, 501, 1}, {500, 450, 1}, {595, 450, 0}, {500, 502, 0}, {444, 400, 0}};
+  FCFLIB_OSGFXOBJ menu;
+  ASSERT_EQ(menu.Load((fs::path(DEMO_FOLDER) / "zorbelix" / "gfx" / "zorbmenu.bcf").c_str(), 9), 0);
+  for (const auto& p : presses) {
+    HOBBY_CHOOSER chooser(Names(20), kLineHeight, nullptr);
+    ASSERT_EQ(chooser.CreateArrows(&menu), 0);
+    chooser.Press(p.x, p.y);
+    EXPECT_EQ(chooser.First(), p.first) << p.x << "," << p.y;
+  }
+}
+
 TEST(HobbyChooser, RowsWithoutAnEntryAreIgnored) {
   HOBBY_CHOOSER chooser(Names(3), kLineHeight, nullptr);
   EXPECT_FALSE(chooser.Press(kListMidX, RowY(5)));
@@ -252,14 +283,20 @@ TEST(PersonForm, MailTakesTheAtSignButNoBlankAndTownTakesUmlauts) {
   Scratch scratch;
   PERSON_FORM form(nullptr, scratch.File("zorbel.ini").c_str());  // missing: empty lines
   PAGE_LINES& lines = form.Lines();
-  Type(lines, "M\xFCnchen 2");
-  EXPECT_STREQ(lines.Line(PERSON_TOWN).Text(), "M\xFCnchen");
+  Type(lines, "K\xF6ln-M\xFClheim Stra\xDF" "e 2");
+  EXPECT_STREQ(lines.Line(PERSON_TOWN).Text(), "K\xF6ln-M\xFClheim Stra\xDF" "e ") << "a town takes blanks and hyphens";
+  lines.Line(PERSON_TOWN).Clear();
+  Type(lines, "St. Ingbert/Frankfurt (Oder), Montr\xE9" "al'\t");
+  EXPECT_STREQ(lines.Line(PERSON_TOWN).Text(), "St. Ingbert/Frankfurt (Oder) Mon") << "32 characters at the most";
+  lines.Line(PERSON_TOWN).Clear();
+  Type(lines, "Frankfurt (Oder), Montr\xE9" "al'\t");
+  EXPECT_STREQ(lines.Line(PERSON_TOWN).Text(), "Frankfurt (Oder) Montr\xE9" "al'");
   lines.Key(VK_DOWN);
   Type(lines, "anna b@zorbel.de");
   EXPECT_STREQ(lines.Line(PERSON_MAIL).Text(), "annab@zorbel.de");
   char record[kPersonRecordSize];
   form.Record(record, PAGE_CONTINUE);
-  EXPECT_STREQ(record + kPersonTownOffset, "M\xFCnchen");
+  EXPECT_STREQ(record + kPersonTownOffset, "Frankfurt (Oder) Montr\xE9" "al'");
   EXPECT_STREQ(record + kPersonMailOffset, "annab@zorbel.de");
   int16_t result = -1;
   std::memcpy(&result, record + kPersonResultOffset, sizeof result);

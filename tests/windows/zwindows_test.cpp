@@ -94,7 +94,9 @@ TEST_F(ZWindowsTest, AButtonAnswersItsIndex) {
   }
   EXPECT_EQ(window->Click(100, 100), -1);
   EXPECT_TRUE(CollectedLog::Has("ZorbelixClient: Start Music Select: Musik"));
-  EXPECT_TRUE(CollectedLog::Has("2 - drei"));
+  // The player counts from 1: the third title reads "3 - drei" and answers index 2.
+  EXPECT_TRUE(CollectedLog::Has("3 - drei"));
+  EXPECT_FALSE(CollectedLog::Has("0 - eins"));
   delete window;
 }
 

@@ -282,6 +282,42 @@ TEST(WorldServer, APollCountsEachUserOnceAndShowsItsResult) {
   }));
 }
 
+TEST(WorldServer, CountsOfOneReadInTheSingular) {
+  WorldFolder folder;
+  WorldServer server(folder);
+  WorldClient bob(server.port), setup(server.port);
+  ASSERT_GT(Register(bob, "Bob"), 0);
+  ASSERT_GT(Register(setup, "Mia"), 0);
+  server.SetRole("Mia", ACCOUNT_ROLE::MODERATOR);  // taken at Mia's next login
+  setup.client.flow.Remove();
+  ASSERT_TRUE(Pump({&bob}, [&] { return Count<ZBXM_LEAVELAYER>(bob, ZBXMSG_LEAVELAYER) == 1; }, 10000));
+  WorldClient mia(server.port);
+  ASSERT_GT(Login(mia, "Mia"), 0);
+  const struct {
+    const char* command;
+    const char* heard;
+  } mutes[] = {{"/mute Bob 1", "Du wurdest f\xFCr 1 Minute stummgeschaltet."},
+               {"/mute Bob 2", "Du wurdest f\xFCr 2 Minuten stummgeschaltet."}};
+  for (const auto& m : mutes) {
+    Say(mia, "Mia", m.command);
+    EXPECT_TRUE(Pump({&mia, &bob}, [&] { return bob.HasLine(m.heard); })) << m.command;
+  }
+  // A music choice with one vote.
+  Say(mia, "Mia", "/music 5");
+  ASSERT_TRUE(Pump({&mia, &bob}, [&] { return Count<ZBXM_MUSICLIST>(bob, ZBXMSG_MUSICLIST) == 1; }));
+  mia.Send(ZBXM_MUSICCHOICE{static_cast<int32_t>(mia.id), 0});
+  Settle({&mia, &bob});
+  server.Run([](WORLD_CORE& core) { core.Tick(WORLD_NowMs() + 6000); });
+  const auto chosen = [&] {
+    for (const std::string& line : bob.Lines()) {
+      if (line.rfind("Gew\xE4hlte Musik: ", 0) == 0) return line;
+    }
+    return std::string();
+  };
+  ASSERT_TRUE(Pump({&mia, &bob}, [&] { return !chosen().empty(); }));
+  EXPECT_NE(chosen().find("(1 Stimme)"), std::string::npos) << chosen();
+}
+
 TEST(WorldServer, LayerChangesNeedAnExitAndWarpsACommand) {
   WorldFolder folder;
   WorldServer server(folder);

@@ -4,96 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <memory>
-#include <string>
 #include <thread>
-#include <vector>
 
-#include "engine/base/src/mem.h"
-#include "engine/frame/src/glbctrl.h"
-#include "engine/net/src/netplaymsg.h"
-#include "tests/gfx/gfx_support.h"
-#include "zorbelix_client/client/sharedsource/zbx_chat.h"
-#include "zorbelix_client/client/sharedsource/zbx_messages.h"
-#include "zorbelix_client/client/src/client/client.h"
-#include "zorbelix_client/client/src/client/zorbelix_values.h"
+#include "tests/zorbelix_client/offline_client.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int32_t kOwnId = 7, kStranger = 55;
-
-class ReceiveTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    // The client writes its network log into the working folder: a scratch folder that links the
-    // demo installation's files.
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    folder_ = fs::temp_directory_path() / ("zbx_receive_" + std::to_string(stamp));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(DEMO_FOLDER) / "zorbelix")) {
-      fs::create_symlink(entry.path(), folder_ / entry.path().filename());
-    }
-    saved_ = fs::current_path();
-    fs::current_path(folder_);
-    const MAIN_VALUES values = ZORBELIX_Values(nullptr);
-    ASSERT_EQ(control_.InitFileCtrl("missing.ini", values.fileTable, values.highestIndex), 0);
-    client_ = std::make_unique<CLIENT>(&control_);
-    ASSERT_EQ(client_->InitOffline(&screen_.object), 0);
-    ZBXM_LOGINOK login{};
-    login.id = kOwnId;
-    Deliver(ZBXMSG_LOGINOK, login);
-  }
-
-  void TearDown() override {
-    client_.reset();
-    control_.ReleaseFileCtrl();
-    fs::current_path(saved_);
-    fs::remove_all(folder_);
-  }
-
-  // One application message of `module` and `id` around `body`, then one frame.
-  void DeliverRaw(int16_t module, int16_t id, const std::vector<uint8_t>& body) {
-    uint32_t length = 0;
-    uint8_t* message = NETPLAYMSG_Build(body.data(), static_cast<uint32_t>(body.size()), module, id, &length);
-    ASSERT_NE(message, nullptr);
-    client_->OnData(message, length);
-    BL_DebugFreeMem(message);
-    client_->StepOffline();
-  }
-  template <class T>
-  void Deliver(int16_t number, const T& message) {
-    DeliverRaw(ZBXMSG_MODULE, number, ZBX_Build(message));
-  }
-  void EnterOwnFigure() {
-    ZBXM_ENTERLAYER enter{};
-    enter.id = kOwnId;
-    enter.layer = 1;
-    enter.x = 9 * 64 + 32;
-    enter.y = 12 * 64 + 32;
-    enter.body = 2;
-    enter.sex = 2;
-    enter.item = -1;
-    std::snprintf(enter.name, sizeof enter.name, "Anna");
-    Deliver(ZBXMSG_ENTERLAYER, enter);
-  }
-  static int Count(const std::string& part) {
-    int count = 0;
-    for (const std::string& line : CollectedLog::Lines()) count += line.find(part) != std::string::npos ? 1 : 0;
-    return count;
-  }
-
-  CollectedLog log_;
-  GLOBAL_CONTROL_BASE control_;
-  Canvas screen_{800, 600};
-  std::unique_ptr<CLIENT> client_;
-
- private:
-  fs::path folder_, saved_;
-};
+using offline::kOwnId;
+using offline::kStranger;
+using ReceiveTest = offline::OfflineClientTest;
 
 ZBXM_QUERY Poll(int16_t count, int32_t displayMs) {
   ZBXM_QUERY poll{};

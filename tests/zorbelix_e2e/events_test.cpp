@@ -49,7 +49,7 @@ TEST(ZorbelixEvents, APollIsAnsweredByAClickAndItsResultShown) {
   EXPECT_EQ(anna.Wait(std::chrono::seconds(60)), 10);
   EXPECT_EQ(moderator.Wait(), 0) << testing::PrintToString(moderator.Output());
   EXPECT_EQ(anna.Count("ZorbelixClient: Start Query: Was essen wir heute?"), 1) << testing::PrintToString(anna.Log());
-  EXPECT_EQ(anna.Count("1 - Suppe"), 1);
+  EXPECT_EQ(anna.Count("2 - Suppe"), 1) << "answers are numbered from 1";
   EXPECT_EQ(anna.Count("ZorbelixClient: Query Result: 1"), 1) << "the click chose answer 1";
   EXPECT_EQ(anna.Count("ZorbelixClient: Walk to"), 0) << "the click went to the window, not to the map";
   // The server counted both votes (Anna's and the moderator's) and the result window showed them.
@@ -97,7 +97,7 @@ TEST(ZorbelixEvents, TheMusicWindowClosesByItselfAfterTwentySeconds) {
   EXPECT_LT(open, 23.0);
   EXPECT_EQ(anna.Wait(std::chrono::seconds(40)), 10);
   EXPECT_EQ(moderator.Wait(), 0) << testing::PrintToString(moderator.Output());
-  EXPECT_EQ(anna.Count("0 - Sommerwind"), 1) << testing::PrintToString(anna.Log());
+  EXPECT_EQ(anna.Count("1 - Sommerwind"), 1) << testing::PrintToString(anna.Log());
   // The choice ends on the server after 24 seconds with the title most voted for.
   bool chosen = false;
   for (const std::string& line : anna.Shown()) chosen = chosen || line.rfind("Gew\xC3\xA4hlte Musik: ", 0) == 0;

@@ -31,6 +31,9 @@ TEST(ZorbelixLogin, RegistrationEntersTheWorldAndCreatesTheAccount) {
   EXPECT_TRUE(visit.ShowedLine("Verbindung wurde aufgebaut!"));
   EXPECT_TRUE(visit.ShowedLine("Login erfolgreich!"));
   EXPECT_TRUE(visit.ShowedLine("Willkommen im Zorbel!"));
+  // The server's address is for the log, not for the player.
+  for (const std::string& line : visit.Shown()) EXPECT_EQ(line.find("127.000.000.001"), std::string::npos) << line;
+  EXPECT_EQ(visit.Count("127.000.000.001"), 1);
   EXPECT_EQ(visit.Count("geheim123"), 0) << "the password is never logged";
   EXPECT_TRUE(Lists(server, "Anna")) << testing::PrintToString(server.User("list"));
 }

@@ -4,6 +4,7 @@
 // and logs, the client's log and its screenshots.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "engine/platform/plat_png.h"
@@ -26,6 +27,15 @@ constexpr const char* kHobbies = "click 700 330\n";      // the hobby names on t
 constexpr const char* kQuitStay = "click 410 292\n";     // quit window "Bleiben" (button 1)
 constexpr const char* kQuitLeave = "click 290 292\n";    // quit window "Verlassen" (button 0)
 constexpr const char* kGiveSwap = "click 248 292\n";     // give request window "Tauschen"
+constexpr const char* kLook = "click 750 102\n";         // "Aussehen" on the own card
+// The look window: the forward and back arrows of each part, ok and cancel.
+constexpr const char* kHairForward = "click 213 140\n";
+constexpr const char* kArmRightBack = "click 77 379\n";
+constexpr const char* kArmLeftForward = "click 304 379\n";
+constexpr const char* kBodyForward = "click 213 334\n";
+constexpr const char* kBodyBack = "click 171 334\n";
+constexpr const char* kLookOk = "click 440 500\n";
+constexpr const char* kLookCancel = "click 720 490\n";
 // The input line while the chat menu is unfolded at height 169.
 constexpr int kInputX = 65, kInputY = 127, kInputWidth = 400, kInputHeight = 15;
 
@@ -205,6 +215,55 @@ TEST(ZorbelixUi, AnItemIsGivenThroughTheFigureMenuAndAGiveRequestIsAnsweredBySwa
   EXPECT_GE(idaAccount.heldItem, 0);
   EXPECT_GE(gusAccount.heldItem, 0);
   EXPECT_NE(idaAccount.heldItem, gusAccount.heldItem) << "the two items changed hands";
+}
+
+// The probe registers Ida with hair 1, arms 1 and 1, body 2, as a woman. "Aussehen" on her card
+// opens the look window: hair six steps forward to the last style (7), the right arm back to 0,
+// the left arm forward to 2, the body two forward to 4; ok sends the four changes, which the server
+// stores and passes to Bert on the same layer. The window again with the body one back and cancel
+// changes nothing.
+TEST(ZorbelixUi, TheLookWindowChangesHairArmsAndBody) {
+  Scratch scratch;
+  Server server(scratch.path() / "server");
+  // Bert stays until the test ends.
+  Visit bert(scratch.path() / "bert", server.Port(), "Bert", "geheim123", true, "wait 90000\nkey escape\n");
+  ASSERT_TRUE(bert.WaitFor("Zorbelix Client: Player created", std::chrono::seconds(30)));
+  const auto folder = scratch.path() / "ida";
+  std::string changes;
+  for (int i = 0; i < 6; ++i) changes += kHairForward;
+  changes += std::string(kArmRightBack) + kArmLeftForward + kBodyForward + kBodyForward;
+  Visit ida(folder, server.Port(), "Ida", "geheim123", true,
+            std::string(kSettle) + kLook + "wait 800\nshot " + (folder / "before.png").string() + "\n" + changes +
+                "wait 300\nshot " + (folder / "changed.png").string() + "\n" + kLookOk + "wait 2000\n" + kLook +
+                "wait 800\n" + kBodyBack + "wait 300\n" + kLookCancel + "wait 1500\nkey escape\n");
+  EXPECT_EQ(ida.Wait(), 10);
+  EXPECT_EQ(ida.Count("ZorbelixClient: Look Screen deleted"), 2);
+  ACCOUNT account;
+  ASSERT_TRUE(server.Account("Ida", &account));
+  EXPECT_EQ(account.look.hair, 7);
+  EXPECT_EQ(account.look.armLeft, 2);
+  EXPECT_EQ(account.look.armRight, 0);
+  EXPECT_EQ(account.look.body, 4) << "cancel changes nothing";
+  EXPECT_EQ(account.look.sex, 2);
+  // Both clients got the four changes from the server and applied them.
+  EXPECT_EQ(ida.Count("CLI_DataReceived  MSG: 13 Module: 9"), 4);
+  EXPECT_EQ(bert.Count("CLI_DataReceived  MSG: 13 Module: 9"), 4);
+  // The window covers the map; its preview shows the chosen parts.
+  const Rgb panel = PixelOf((folder / "before.png").string(), 300, 160);
+  EXPECT_TRUE(panel.r > 220 && panel.g > 230 && panel.b > 240) << panel.r << "," << panel.g << "," << panel.b;
+  PLAT_PngImage before{}, changed{};
+  ASSERT_TRUE(ReadShot((folder / "before.png").string(), &before));
+  ASSERT_TRUE(ReadShot((folder / "changed.png").string(), &changed));
+  int differing = 0;
+  for (int y = 197; y < 369; ++y) {
+    for (int x = 457; x < 687; ++x) {
+      const size_t at = 3 * (static_cast<size_t>(y) * 800 + x);
+      differing += std::memcmp(before.pixels + at, changed.pixels + at, 3) != 0 ? 1 : 0;
+    }
+  }
+  PLAT_PngFree(&before);
+  PLAT_PngFree(&changed);
+  EXPECT_GT(differing, 300) << "the preview shows the new parts";
 }
 
 }  // namespace

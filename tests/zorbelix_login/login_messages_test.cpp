@@ -1,15 +1,17 @@
-// Login messages from the player and registration data, the result texts, the chat line and the
-// player data's fields.
+// Login messages from the player and registration data, the result texts, the chat line, the
+// body-part messages of a changed look and the player data's fields.
 #include "zorbelix_client/client/src/login/login_messages.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zorbelix_client/client/sharedsource/zbx_codec.h"
 #include "zorbelix_client/client/src/login/chat_line.h"
+#include "zorbelix_client/client/src/login/look_change.h"
 
 namespace {
 
@@ -151,6 +153,34 @@ TEST(ChatLine, LongNameStaysInsideTheTextField) {
   EXPECT_EQ(std::strlen(message.text), sizeof message.text - 1);
   const std::vector<uint8_t> record = ZBX_Build(message);
   EXPECT_EQ(TextAt(record, 16), std::string(message.text));
+}
+
+// Only the changed parts are sent, hair, left arm, right arm, body in that order, each as message
+// 13 of 24 bytes: own ID at 16, part at 20, new library number at 22.
+TEST(LookChange, OneBodyPartMessagePerChangedPart) {
+  const int16_t before[kLookParts] = {1, 0, 3, 2};
+  const struct {
+    int16_t after[kLookParts];
+    std::vector<std::pair<int16_t, int16_t>> sent;  // part, number
+  } cases[] = {
+      {{1, 0, 3, 2}, {}},
+      {{7, 0, 3, 2}, {{ZBX_PART_HAIR, 7}}},
+      {{1, 2, 0, 2}, {{ZBX_PART_ARMLEFT, 2}, {ZBX_PART_ARMRIGHT, 0}}},
+      {{99, 1, 2, 4}, {{ZBX_PART_HAIR, 99}, {ZBX_PART_ARMLEFT, 1}, {ZBX_PART_ARMRIGHT, 2}, {ZBX_PART_BODY, 4}}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<ZBXM_BODYPART> messages = LOOKCHANGE_Build(42, before, c.after);
+    ASSERT_EQ(messages.size(), c.sent.size()) << c.after[0] << c.after[1] << c.after[2] << c.after[3];
+    for (size_t i = 0; i < messages.size(); ++i) {
+      const std::vector<uint8_t> record = ZBX_Build(messages[i]);
+      ASSERT_EQ(record.size(), 24u);
+      EXPECT_EQ(At32(record, 0), ZBXMSG_BODYPART);
+      EXPECT_EQ(static_cast<uint32_t>(At32(record, 4)), 0xDDCCBB13u);
+      EXPECT_EQ(At32(record, 16), 42);
+      EXPECT_EQ(At16(record, 20), c.sent[i].first);
+      EXPECT_EQ(At16(record, 22), c.sent[i].second);
+    }
+  }
 }
 
 TEST(PlayerData, FieldsByIndexAndHeldItem) {

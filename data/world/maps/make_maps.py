@@ -77,9 +77,16 @@ class Layer:
         self.objects.append((kind, name, 64 * sx + 32, 64 * sy + 32, properties))
 
     def sign(self, number, sx, sy, text, base):
-        """A signboard on square (sx, sy) and its text, shown above it."""
+        """A signboard on square (sx, sy) and its text, shown above it. The board stands on the
+        square's lower left cell, its top 34 pixels below the square's top. A one-line text (a plate
+        18 pixels high, centred in the sign's 200 pixels) sits on the board; four lines stand above it
+        from the board's left edge."""
         self.on_square("ground", sx, sy, "signboard@" + base)
-        self.objects.append(("sign", "Schild", 64 * sx, 64 * sy - 40, {"id": number, "text": text}))
+        if "\n" in text:
+            x, y = 64 * sx, 64 * sy - 40
+        else:
+            x, y = 64 * sx + 16 - 100, 64 * sy + 32 - 18 - 1
+        self.objects.append(("sign", "Schild", x, y, {"id": number, "text": text}))
 
     def lamp(self, sx, sy, base):
         """A street lamp: the post blocks its square, the pole and the light stand in front of the

@@ -171,6 +171,7 @@ def figure_card(own):
     for y in (288, 318, 346, 375):
         d.line((96, y + 15, 220, y + 15), fill=CREAM_DARK)
     if own:
+        button(d, (153, 95, 238, 110), "Aussehen")
         d.text((76, 430), "Gegenstand", font=small, fill=CREAM)
         well(d, (140, 409, 194, 463), fill=CREAM, radius=6)
         button(d, (73, 474, 203, 489), "Benutzen")
@@ -183,7 +184,8 @@ def figure_card(own):
             d.line((x, bin_[1] + 4, x, bin_[3] - 4), fill=OUTLINE)
         tiny = font(8)
         w = d.textlength("Wegwerfen", font=tiny)
-        d.text((240 - w, 463), "Wegwerfen", font=tiny, fill=CREAM)
+        # over the bin, but clear of the screen edge the card runs into
+        d.text((min(225 - w / 2, 235 - w), 463), "Wegwerfen", font=tiny, fill=CREAM)
     else:
         d.text((100, 413), "Hobbies", font=small, fill=CREAM)
         d.text((168, 413), "Werte", font=small, fill=CREAM)

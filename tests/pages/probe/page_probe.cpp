@@ -22,7 +22,7 @@ constexpr int16_t kSoundLibrary = 25;  // "snd\fx.bcf"
 constexpr int16_t kWindowFrame = 2;    // the frame number a visit takes input under
 
 WM_WHOBBYSELECT* g_window = nullptr;
-int16_t g_choice = WHOBBY_NONE;
+int16_t g_choice = PAGEWIN_NONE;
 
 // Input of the hobby window's frame, as a visit feeds it: releases of the left button click,
 // moves hover.
@@ -35,7 +35,7 @@ void OnWindowInput(void* data) {
     g_window->Hover(x, y);
   } else if (BITFLAGS_Test(&event->detail, IOEVE_BUTTON_UP) && BITFLAGS_Test(&event->detail, IOEVE_LEFT)) {
     const int16_t choice = g_window->Click(x, y);
-    if (choice != WHOBBY_NONE) g_choice = choice;
+    if (choice != PAGEWIN_NONE) g_choice = choice;
   }
 }
 
@@ -43,15 +43,15 @@ void OnWindowInput(void* data) {
 // does, and prints the outcome: "window R hobbies=A,B,C,D".
 void RunHobbyWindow(const int16_t* hobbies) {
   GLOBAL_CONTROL_BASE* control = MAIN_Control();
-  WM_WHOBBYSELECT window(control, hobbies);
+  WM_WHOBBYSELECT window(control, control->display->drawTarget, hobbies);
   if (window.InitResult() != 0) {
     std::printf("window failed\n");
     return;
   }
   g_window = &window;
-  g_choice = WHOBBY_NONE;
+  g_choice = PAGEWIN_NONE;
   control->PRGFRAME_AddNewFrame(nullptr, kWindowFrame, OnWindowInput, nullptr);
-  for (int frame = 0; frame < 4000 && g_choice == WHOBBY_NONE && !control->TestStatus(STATUS_EXIT); ++frame) {
+  for (int frame = 0; frame < 4000 && g_choice == PAGEWIN_NONE && !control->TestStatus(STATUS_EXIT); ++frame) {
     control->DispatchInputQueue();
     window.Draw();
     GFXSYS_Flip(control->display, GFXSYS_FLIP_WAIT);

@@ -165,6 +165,7 @@ void CLIENT::Destroy() {
   if (!fonts_ && !api_ && !flow_) return;
   CloseWindow();
   CloseHobbyWindow();
+  CloseLookWindow();
   // The driver calls into the interface until it is gone.
   delete flow_;
   flow_ = nullptr;

@@ -34,7 +34,9 @@ class STRFMT;
 class ZORBFIGUR;
 class ZORBOBJ_CTRL;
 class WINDOW_REQUESTER_BASE;
+class PAGE_WINDOW;
 class WM_WHOBBYSELECT;
+class WM_WLOOKSELECT;
 struct SCRMENU_RESULT;
 struct IOEVE;
 struct NET_USER;
@@ -58,6 +60,12 @@ enum CLIENT_END : int16_t {
 
 // Failure code of Init (low 16 bits all ones).
 constexpr int16_t CLIENT_INIT_FAILED = -1;
+// A world message sent by a client without a connection: its number and record.
+struct CLIENT_SENT {
+  int32_t number;
+  std::vector<uint8_t> record;
+};
+
 // Frame number of the client's program frame.
 constexpr int16_t CLIENT_FRAME_ID = 2;
 
@@ -75,8 +83,10 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   // player data) without a display or a connection, drawing into `screen` (not owned): what is sent
   // goes nowhere. For checks of the receive path. 0, or CLIENT_INIT_FAILED as Init.
   int16_t InitOffline(GFXOBJ16* screen);
-  // One frame's world work of an offline client: objects step, windows time out, a requested window
-  // opens, the scene is drawn into the screen (no input, no network, no flip).
+  // The world messages an offline client sent so far, in order.
+  const std::vector<CLIENT_SENT>& OfflineSent() const { return offlineSent_; }
+  // One frame's world work of an offline client: menus and objects step, windows time out, a
+  // requested window opens, the scene is drawn into the screen (no input, no network, no flip).
   void StepOffline();
   // Deletes every owned object in reverse order of creation; logs "Zorbelix Client: Client removed!".
   void Destroy();
@@ -87,6 +97,8 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   int16_t Redraw() override;
   // How the loop ended.
   CLIENT_END Ended() const { return end_; }
+  // The user's own figure, null until the server placed it on a layer.
+  ZORBFIGUR* OwnFigure() const { return ownFigure_; }
 
   // Opens the connection with the log-on request (texts in the text box).
   void Connect();
@@ -105,6 +117,10 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
 
   // The login name and password of this visit (kept in PLAYER_DATA only).
   void SetLogin(const char* name, const char* password);
+  // Sends world message `number` built as `record` to the server. A record that could not be built
+  // (empty) or wrapped is not sent: logs "Corrupted MSG." and shows "FEHLER: Übertragung
+  // fehlerhaft.".
+  void SendRecord(int32_t number, const std::vector<uint8_t>& record);
   // Stores a window number; the loop opens it when no window is open and the map is not loading.
   void RequestWindow(int16_t number) { requestedWindow_ = number; }
 
@@ -155,7 +171,6 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   void Handle(int16_t number, const uint8_t* body, uint32_t length, void (CLIENT::*handler)(const T&));
 
   // client_send.cpp: every send goes through SendRecord.
-  void SendRecord(int32_t number, const std::vector<uint8_t>& record);
   template <class T>
   void Send(int32_t number, const T& message) {
     SendRecord(number, ZBX_Build(message));
@@ -221,6 +236,9 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   void SetStat(int16_t stat, int16_t value);
   // Private chat with `partner` on, or off; the figure menu shows the flag.
   void SetPrivate(bool on, int32_t partner = 0);
+  // The name of private partner `partner`: the figure on the layer, else the name it had when the
+  // private chat began; null when unknown.
+  const char* PartnerName(int32_t partner) const;
   // F1 and chat entry 1 / F2 and chat entry 2; the view offset follows the chat menu's height.
   void ToggleChatFold();
   void SwitchChatHeight();
@@ -233,6 +251,15 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   void HobbyWindowClicked(int16_t x, int16_t y);
   void TakeHobbies(const int16_t* hobbies);
   void CloseHobbyWindow();
+
+  // client_look.cpp: the look window.
+  void OpenLookWindow();
+  void LookWindowClicked(int16_t x, int16_t y);
+  // Sends a body-part message for each part of the own figure that the window changed.
+  void TakeLook(const WM_WLOOKSELECT& window);
+  void CloseLookWindow();
+  // The open window that covers the whole screen (hobby or look window), or null.
+  PAGE_WINDOW* PageWindow() const;
 
   // client_run.cpp: the parts of one frame.
   bool RunFrame();
@@ -274,6 +301,7 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   bool scrollToFigure_ = false;
   bool privateFlag_ = false;
   int32_t privatePartner_ = 0;
+  std::string privatePartnerName_;
   int32_t selectedFigure_ = 0;          // the figure selected on the map
   bool loggedIn_ = false;
 
@@ -284,7 +312,8 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   WINDOW_REQUESTER_BASE* window_ = nullptr;
   WM_WHOBBYSELECT* hobbyWindow_ = nullptr;
   bool hobbyWindowRequested_ = false;
-  bool hobbyWindowChanged_ = false;     // the hobby window needs drawing
+  WM_WLOOKSELECT* lookWindow_ = nullptr;
+  bool pageWindowChanged_ = false;      // the hobby or look window needs drawing
   int32_t offeredType_ = -1;
   int32_t offeredGiver_ = -1;
   bool leave_ = false;
@@ -296,4 +325,5 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   bool fullRedraw_ = true;
   bool sceneChanged_ = true;
   CLIENT_END end_ = CLIENT_END_RUNNING;
+  std::vector<CLIENT_SENT> offlineSent_;  // what an offline client sent
 };

@@ -31,7 +31,8 @@ void CLIENT::Connect() {
   const char* server = texts_ ? texts_->GetText(CLIENT_TEXT_SERVER) : nullptr;
   std::snprintf(line, sizeof line, "%s %.3d.%.3d.%.3d.%.3d %u %s", server ? server : "", ip.a, ip.b, ip.c, ip.d,
                 static_cast<unsigned>(address_.GetPort()), address_.GetHost());
-  Show(line);
+  // The address is for diagnosis, not for the player.
+  LOG_Write(nullptr, LOG_INFO, line);
   ShowText(CLIENT_TEXT_CONNECTING, "Bitte warten...");
   connection_ = CLIENT_CONNECTING;
   user_ = SendLogonRequest(flow_->driver, address_.GetKey(), "not-set", address_.GetPort(), ip.a, ip.b, ip.c, ip.d);

@@ -21,9 +21,10 @@ void CLIENT::OpenHobbyWindow() {
   LOG_Write(nullptr, LOG_INFO, "ZorbelixClient: Read hobbies...");
   for (int i = 0; i < kPlayerHobbies; ++i) registration_.hobbies[i + 1] = static_cast<int16_t>(player_->Hobby(i));
   LOG_Write(nullptr, LOG_INFO, "ZorbelixClient: Succesfull");
-  // A requester window gives way to the hobby window.
+  // A requester window or the look window gives way to the hobby window.
   CloseWindow();
-  hobbyWindow_ = BL_NEW WM_WHOBBYSELECT(control_, &registration_.hobbies[1]);
+  CloseLookWindow();
+  hobbyWindow_ = BL_NEW WM_WHOBBYSELECT(control_, screen_, &registration_.hobbies[1]);
   if (!hobbyWindow_ || hobbyWindow_->InitResult() != 0) {
     LOG_Write(nullptr, LOG_ERROR, "ZorbelixClient: hobby_window konnte nicht angelegt werden.");
     delete hobbyWindow_;
@@ -31,14 +32,14 @@ void CLIENT::OpenHobbyWindow() {
     return;
   }
   openWindow_ = CLIENT_WINDOW_HOBBY;
-  hobbyWindowChanged_ = true;
+  pageWindowChanged_ = true;
 }
 
 void CLIENT::HobbyWindowClicked(int16_t x, int16_t y) {
   const int16_t choice = hobbyWindow_->Click(x, y);
-  hobbyWindowChanged_ = true;
-  if (choice == WHOBBY_OK) TakeHobbies(hobbyWindow_->Hobbies());
-  if (choice == WHOBBY_OK || choice == WHOBBY_CANCEL) CloseHobbyWindow();
+  pageWindowChanged_ = true;
+  if (choice == PAGEWIN_OK) TakeHobbies(hobbyWindow_->Hobbies());
+  if (choice == PAGEWIN_OK || choice == PAGEWIN_CANCEL) CloseHobbyWindow();
 }
 
 void CLIENT::TakeHobbies(const int16_t* hobbies) {

@@ -14,7 +14,7 @@
 #include "zorbelix_client/client/src/login/cominput.h"
 #include "zorbelix_client/client/src/map/mainmap.h"
 #include "zorbelix_client/client/src/menus/scrmenu_ctrl.h"
-#include "zorbelix_client/client/src/pages/whobbyselect.h"
+#include "zorbelix_client/client/src/pages/page_window.h"
 #include "zorbelix_client/client/src/zorbelix_effects.h"
 
 namespace {
@@ -40,14 +40,16 @@ void CLIENT::OnInput(const IOEVE* event) {
   if (!Has(event->kind, IOEVE_MOUSE) || map_->Loading()) return;
   const auto x = static_cast<int16_t>(event->x), y = static_cast<int16_t>(event->y);
   if (Has(event->kind, IOEVE_MOVE)) {
-    if (!hobbyWindow_) return CLIENT_HoverWindow(window_, x, y);
-    hobbyWindow_->Hover(x, y);
-    hobbyWindowChanged_ = true;
+    PAGE_WINDOW* pageWindow = PageWindow();
+    if (!pageWindow) return CLIENT_HoverWindow(window_, x, y);
+    pageWindow->Hover(x, y);
+    pageWindowChanged_ = true;
     return;
   }
   if (!Has(event->detail, IOEVE_BUTTON_UP)) return;
   if (Has(event->detail, IOEVE_LEFT)) {
     if (openWindow_ == CLIENT_WINDOW_HOBBY) return HobbyWindowClicked(x, y);
+    if (openWindow_ == CLIENT_WINDOW_LOOK) return LookWindowClicked(x, y);
     if (openWindow_ != CLIENT_WINDOW_NONE) return WindowClicked(x, y);
     return ClickWorld(x, y);
   }
@@ -109,7 +111,7 @@ void CLIENT::ShowNames() {
 
 void CLIENT::FindFigure(const char* prefix) {
   findFigureMode_ = false;
-  const ZORBFIGUR* figure = *prefix ? objects_->FindFigure(objects_->FindFigureByName(prefix)) : nullptr;
+  const ZORBFIGUR* figure = objects_->FindFigure(objects_->FindFigureByName(prefix));
   if (!figure) {
     Show("Nicht vorhanden");
     return;
@@ -126,7 +128,8 @@ void CLIENT::TogglePrivateChat() {
     Show("Privatchat aus!");
     return;
   }
-  if (selectedFigure_ == 0 || selectedFigure_ == OwnId()) return;
+  if (selectedFigure_ == 0) return Show("Privatchat: Klicke zuerst einen anderen Zorbeler an.");
+  if (selectedFigure_ == OwnId()) return Show("Privatchat: Mit Dir selbst geht das nicht.");
   SetPrivate(true, selectedFigure_);
   Show("Privatchat ein!");
 }

@@ -3,6 +3,7 @@
 #include "engine/common/src/base/log.h"
 #include "zorbelix_client/client/src/client/client.h"
 #include "zorbelix_client/client/src/figures/zorbfigur.h"
+#include "zorbelix_client/client/src/figures/zorbobjctrl.h"
 #include "zorbelix_client/client/src/map/mainmap.h"
 #include "zorbelix_client/client/src/menus/scrmenu_ctrl.h"
 #include "zorbelix_client/client/src/zorbelix_effects.h"
@@ -59,6 +60,7 @@ void CLIENT::FigureMenuAction(const SCRMENU_RESULT& result) {
       LOG_Write(nullptr, LOG_INFO, "ZorbelixClient: Trash Obj!");
       DiscardItem();
       break;
+    case SCRMENU_FIGUR_LOOK: return OpenLookWindow();
     default: return;
   }
   // The card shows the held item.
@@ -77,10 +79,17 @@ void CLIENT::SetStat(int16_t stat, int16_t value) {
 void CLIENT::SetPrivate(bool on, int32_t partner) {
   privateFlag_ = on;
   privatePartner_ = on ? partner : 0;
+  const ZORBFIGUR* figure = on ? objects_->FindFigure(partner) : nullptr;
+  privatePartnerName_ = figure ? figure->Name() : "";
   if (on) {
     LOG_Printf(nullptr, LOG_INFO, "PrivateChat %ld from %ld", static_cast<long>(partner), static_cast<long>(OwnId()));
   }
   if (menus_) menus_->SetPrivateFlag(on);
+}
+
+const char* CLIENT::PartnerName(int32_t partner) const {
+  if (const ZORBFIGUR* figure = objects_->FindFigure(partner)) return figure->Name();
+  return partner == privatePartner_ && !privatePartnerName_.empty() ? privatePartnerName_.c_str() : nullptr;
 }
 
 void CLIENT::ToggleChatFold() { ApplyViewOffset(menus_->ToggleChatFold()); }

@@ -15,6 +15,7 @@
 #include "zorbelix_client/client/src/figures/zorbfigur.h"
 #include "zorbelix_client/client/src/figures/zorbitems.h"
 #include "zorbelix_client/client/src/figures/zorbobjctrl.h"
+#include "zorbelix_client/client/src/login/chat_line.h"
 #include "zorbelix_client/client/src/login/login_messages.h"
 #include "zorbelix_client/client/src/map/mainmap.h"
 #include "zorbelix_client/client/src/menus/scrmenu_ctrl.h"
@@ -197,12 +198,15 @@ void CLIENT::OnSetSex(const ZBXM_SETSEX& message) {
   if (!figure) return UnknownFigure(ZBXMSG_SETSEX, message.id);
   figure->SetSex(message.sex);
   figure->RequestRedraw();
+  if (menus_->ShownFigure() == figure) menus_->RefreshFigure();
 }
 
 void CLIENT::OnBodyPart(const ZBXM_BODYPART& message) {
   const ZORBFIGUR* figure = objects_->FindFigure(message.id);
   if (!figure) return UnknownFigure(ZBXMSG_BODYPART, message.id);
   if (objects_->ExchangeFigurePart(message.id, message.part, message.number) != 0) return;
+  // The card's portrait shows the new hair.
+  if (menus_->ShownFigure() == figure) menus_->RefreshFigure();
   PlayEffect(4, figure->X() - 50, figure->Y() - 100);
 }
 
@@ -227,7 +231,12 @@ void CLIENT::OnFigureInfo(const ZBXM_FIGURINFO& message) {
 
 void CLIENT::OnChat(const ZBXM_CHAT& message) {
   LOG_Printf(nullptr, LOG_INFO, "Zorbelix ZORBCHAT: :%s from ID: %d", message.text, message.sender);
-  if (!findFigureMode_) Show(message.text);
+  if (findFigureMode_) return;
+  // The server echoes the own private lines: they show whom they went to.
+  const char* partner = message.privateFlag != 0 && message.sender == OwnId() && ownFigure_ ? PartnerName(message.partner)
+                                                                                            : nullptr;
+  if (!partner) return Show(message.text);
+  Show(CHATLINE_OwnPrivateEcho(message.text, ownFigure_->Name(), partner).c_str());
 }
 
 void CLIENT::OnQuery(const ZBXM_QUERY& message) {

@@ -20,7 +20,7 @@
 #include "zorbelix_client/client/src/menus/scrmenu_chat.h"
 #include "zorbelix_client/client/src/menus/scrmenu_ctrl.h"
 #include "zorbelix_client/client/src/pages/cominput_view.h"
-#include "zorbelix_client/client/src/pages/whobbyselect.h"
+#include "zorbelix_client/client/src/pages/page_window.h"
 
 namespace {
 
@@ -88,6 +88,7 @@ bool CLIENT::RunFrame() {
 }
 
 void CLIENT::StepOffline() {
+  menus_->Step();
   StepObjects();
   CheckWindowTimeouts();
   OpenWindowWhenFree();
@@ -128,8 +129,7 @@ int16_t CLIENT::Redraw() {
 
 int16_t CLIENT::Update() {
   DrawInputLine();
-  const bool hobbyWindow = openWindow_ == CLIENT_WINDOW_HOBBY;
-  const bool changed = hobbyWindow ? fullRedraw_ || hobbyWindowChanged_
+  const bool changed = PageWindow() ? fullRedraw_ || pageWindowChanged_
                                    : fullRedraw_ || sceneChanged_ || map_->RedrawNeeded() || map_->Scrolling() ||
                                          menus_->NeedsRedraw() || CLIENT_WindowNeedsRedraw(window_);
   if (!changed) return 0;
@@ -137,7 +137,7 @@ int16_t CLIENT::Update() {
   GFXSYS* display = control_->display;
   GFXSYS_Flip(display, GFXSYS_FLIP_WAIT);
   GFXSYS_CopyFrontToBack(display);
-  fullRedraw_ = sceneChanged_ = hobbyWindowChanged_ = false;
+  fullRedraw_ = sceneChanged_ = pageWindowChanged_ = false;
   return 0;
 }
 
@@ -148,9 +148,9 @@ void CLIENT::DrawInputLine() {
 }
 
 void CLIENT::DrawScene() {
-  // The hobby window covers the whole screen while it is open.
-  if (openWindow_ == CLIENT_WINDOW_HOBBY) {
-    hobbyWindow_->Draw();
+  // The hobby and the look window cover the whole screen while they are open.
+  if (PAGE_WINDOW* pageWindow = PageWindow()) {
+    pageWindow->Draw();
     return;
   }
   map_->Draw(screen_);

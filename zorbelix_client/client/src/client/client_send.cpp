@@ -13,18 +13,22 @@
 #include "zorbelix_client/client/src/login/chat_line.h"
 
 void CLIENT::SendRecord(int32_t number, const std::vector<uint8_t>& record) {
-  // The builder fills the header; an empty record means it could not.
-  std::vector<uint8_t> body = record;
-  if (body.empty()) {
-    LOG_Write(nullptr, LOG_INFO, "Corrupted MSG.");
-    body.assign(ZBXMSG_Table().Entry(number).size, 0);
-    if (body.empty()) return;
-  }
+  // The builder fills the header; an empty record means it could not. Such a message is not sent:
+  // the server would only count it as a bad one.
   uint32_t length = 0;
-  uint8_t* message = NETPLAYMSG_Build(body.data(), static_cast<uint32_t>(body.size()), ZBXMSG_MODULE,
-                                      static_cast<int16_t>(number), &length);
-  if (!message) return;
-  api_->NETAPI_SendData(address_.GetOwnId(), USR_SERVER, message, length);
+  uint8_t* message = record.empty() ? nullptr
+                                    : NETPLAYMSG_Build(record.data(), static_cast<uint32_t>(record.size()),
+                                                       ZBXMSG_MODULE, static_cast<int16_t>(number), &length);
+  if (!message) {
+    LOG_Write(nullptr, LOG_INFO, "Corrupted MSG.");
+    Show("FEHLER: \xDC" "bertragung fehlerhaft.");
+    return;
+  }
+  if (flow_) {
+    api_->NETAPI_SendData(address_.GetOwnId(), USR_SERVER, message, length);
+  } else {
+    offlineSent_.push_back({number, record});
+  }
   BL_DebugFreeMem(message);
 }
 

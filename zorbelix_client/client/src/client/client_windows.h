@@ -16,6 +16,7 @@ enum CLIENT_WINDOW : int16_t {
   CLIENT_WINDOW_POLLRESULT = 5,
   CLIENT_WINDOW_GIVE = 7,
   CLIENT_WINDOW_MUSIC = 8,
+  CLIENT_WINDOW_LOOK = 9,
 };
 
 // How long the music window stays without a choice.

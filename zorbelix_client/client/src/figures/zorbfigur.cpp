@@ -7,6 +7,7 @@
 #include "engine/common/src/base/log.h"
 #include "engine/gfx/src/obj/fcflib_osgfxobj.h"
 #include "engine/gfx/src/txt/korfont.h"
+#include "engine/gfx/src/txt/korfont_fit.h"
 #include "engine/tileengine/src/tileclock.h"
 #include "zorbelix_client/client/src/figures/globloader.h"
 
@@ -17,6 +18,9 @@ constexpr int16_t kFeetX = 115, kFeetY = 152;
 constexpr int16_t kLastArmPhase = 12;
 constexpr int16_t kLastIdlePhase = 5;
 constexpr int16_t kHoverFeetPhase = 9;
+// The name label: white on a dark plate, its text 8 pixels below the picture's top.
+constexpr int16_t kLabelTop = 8, kLabelPadding = 3;
+constexpr uint16_t kLabelInk = 0xFFFF, kLabelPlate = 0x2104, kLabelFrame = 0x6B4D;  // (32, 32, 32), (108, 104, 104)
 const char* const kPartErrors[4] = {"ZORBELIX Figurhair: Cannot alloc hair library.",
                                     "ZORBELIX Figurarml: Cannot alloc arml library.",
                                     "ZORBELIX Figurarmr: Cannot alloc armr library.",
@@ -61,7 +65,12 @@ ZORBFIGUR::ZORBFIGUR(int16_t squareX, int16_t squareY, int32_t id, GLOB_LOADER* 
   y = 64 * squareY + 32;
   depth = 64 * squareY + 218;
   std::snprintf(name, sizeof name, "%s", figureName != nullptr ? figureName : "");
-  if (font != nullptr) labelX = static_cast<int16_t>(115 - font->Measure(name, 0) / 2);
+  if (font != nullptr) {
+    const KORFONT_FIT fit = KORFONT_Fit(*font, name, FIGUR_WIDTH - 2 * kLabelPadding);
+    label = fit.text;
+    labelSpacing = fit.spacing;
+    labelWidth = static_cast<int16_t>(fit.width + 2 * kLabelPadding);
+  }
   lastStep = clock->Now();
   LOG_Printf(nullptr, LOG_INFO, "Zorbelix Zorbfigur: Figur created: %d", static_cast<int>(id));
   GFXOBJ16_Init(&picture);
@@ -277,8 +286,26 @@ int16_t ZORBFIGUR::Compose() {
   for (int32_t i = 0; i < 5; ++i) DrawComponent(ComponentPicture(order[i]));
   if (!noFace) DrawComponent(ComponentPicture(FIGUR_PART_FACE));
   DrawComponent(ComponentPicture(FIGUR_PART_HAIR));
-  if (font != nullptr) font->DrawString(&picture, labelX, labelY, name, 0);  // cut to the 230 pixels
   return 0;
+}
+
+GFXRECT ZORBFIGUR::LabelRect(int32_t scrollX, int32_t scrollY) const {
+  if (font == nullptr || label.empty()) return {};
+  const GFXRECT picture = ScreenRect(scrollX, scrollY);
+  return {static_cast<int16_t>(picture.x + kFeetX - labelWidth / 2), static_cast<int16_t>(picture.y + kLabelTop - 1),
+          labelWidth, static_cast<int16_t>(font->Height() + 1)};
+}
+
+void ZORBFIGUR::DrawLabel(GFXOBJ16* target, int16_t x, int16_t y) const {
+  if (font == nullptr || label.empty()) return;
+  const auto height = static_cast<int16_t>(font->Height() + 1);
+  const GFXRECT plate{x, y, labelWidth, height};
+  const GFXRECT inner{static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1), static_cast<int16_t>(labelWidth - 2),
+                      static_cast<int16_t>(height - 2)};
+  GFXOBJ16_Fill(target, &plate, kLabelFrame);
+  GFXOBJ16_Fill(target, &inner, kLabelPlate);
+  font->DrawStringColoured(target, static_cast<int16_t>(x + kLabelPadding), y, kLabelInk, 0, label.c_str(),
+                           labelSpacing);
 }
 
 GFXRECT ZORBFIGUR::ScreenRect(int32_t scrollX, int32_t scrollY) const {

@@ -1,9 +1,10 @@
 // ZORBFIGUR: a user on the layer as an animated figure composed of body-part pictures (shade, feet,
-// arms, body, face, hair) and a name label, drawn into its own 230 x 186 picture whose feet centre
-// stands on the figure's position. Poses advance their phases with the world time; the face blinks
+// arms, body, face, hair), drawn into its own 230 x 186 picture whose feet centre stands on the
+// figure's position, and a name label on a plate, which the object control places over all objects. Poses advance their phases with the world time; the face blinks
 // and shows one of sixteen expressions. Main thread only.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/gfx/src/obj/gfxobj16.h"
 #include "zorbelix_client/client/src/figures/figurpics.h"
@@ -59,6 +60,12 @@ class ZORBFIGUR : public ZORBOBJ {
   int16_t Compose();
   // The composed 230 x 186 picture.
   const GFXOBJ16& Picture() const { return picture; }
+  // The screen rectangle of the name label's plate at its own place, centred above the head (empty
+  // without a font).
+  GFXRECT LabelRect(int32_t scrollX, int32_t scrollY) const;
+  // Draws the name label, fitted to the picture's width, on its plate with the top-left corner at
+  // (x, y) of `target`.
+  void DrawLabel(GFXOBJ16* target, int16_t x, int16_t y) const;
 
   // Swaps a body part (GLOB_PART) for another number; 0, or -1 (logged) when the new library is missing.
   int16_t ExchangePart(int16_t part, int16_t number);
@@ -92,6 +99,8 @@ class ZORBFIGUR : public ZORBOBJ {
   void SetSex(int16_t value);
   bool NoFace() const { return noFace; }
   int16_t HairNumber() const { return parts[0]; }
+  // The library number of body part `part` (GLOB_PART: hair, left arm, right arm, body).
+  int16_t PartNumber(int16_t part) const { return parts[part]; }
   int16_t FeetPhase() const { return feetPhase; }
   int16_t ArmPhase() const { return armRightPhase; }
   int16_t Blink() const { return blink; }
@@ -175,7 +184,9 @@ class ZORBFIGUR : public ZORBOBJ {
   FCFLIB_OSGFXOBJ* faceLibrary = nullptr;
   int16_t feetPhase = 0, armLeftPhase = 0, armRightPhase = 0;
   int16_t blink = 0, blinkDraws = 0;
-  int16_t labelX = 0, labelY = 8;
+  std::string label;          // the name as it fits the picture's width
+  int16_t labelSpacing = 0;
+  int16_t labelWidth = 0;     // of the plate
   bool noFace;
   GFXOBJ16 picture;
   GLOB_LOADER* loader;

@@ -1,19 +1,42 @@
 #include "zorbelix_client/client/src/figures/zorbitems.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "engine/common/src/base/log.h"
 #include "engine/gfx/src/obj/fcflib_osgfxobj.h"
 #include "engine/gfx/src/txt/korfont.h"
+#include "engine/gfx/src/txt/korfont_fit.h"
 #include "zorbelix_client/client/src/figures/globloader.h"
 
 namespace {
 
 constexpr int16_t kItemSize = 48;
 constexpr int16_t kSignWidth = 200;
+constexpr int16_t kOneLineHeight = 18, kFourLineHeight = 75, kLineStep = 15;
+constexpr int32_t kOneLineWidth = 210, kFourLineWidth = 142;
+// Sign texts stand on plates, so that they read on any ground: white on a dark plate (one line),
+// the darkest colour on a paper plate (four lines), each with a frame.
 constexpr uint16_t kWhite = 0xFFFF;
 constexpr uint16_t kDarkest = 0x0821;
+constexpr uint16_t kDarkPlate = 0x3125, kDarkFrame = 0x8A88;   // (52, 36, 44) framed in (140, 80, 64)
+constexpr uint16_t kPaperPlate = 0xFFDD, kPaperFrame = 0x6267;  // (255, 248, 232) framed in (96, 76, 56)
+constexpr int16_t kPlatePadding = 4;
+
+// A plate of `rect` in `fill` with a one-pixel frame in `frame`; its corners stay transparent.
+void DrawPlate(GFXOBJ16* picture, const GFXRECT& rect, uint16_t fill, uint16_t frame) {
+  const GFXRECT edges[] = {{static_cast<int16_t>(rect.x + 1), rect.y, static_cast<int16_t>(rect.width - 2), 1},
+                           {static_cast<int16_t>(rect.x + 1), static_cast<int16_t>(rect.y + rect.height - 1),
+                            static_cast<int16_t>(rect.width - 2), 1},
+                           {rect.x, static_cast<int16_t>(rect.y + 1), 1, static_cast<int16_t>(rect.height - 2)},
+                           {static_cast<int16_t>(rect.x + rect.width - 1), static_cast<int16_t>(rect.y + 1), 1,
+                            static_cast<int16_t>(rect.height - 2)}};
+  const GFXRECT inner{static_cast<int16_t>(rect.x + 1), static_cast<int16_t>(rect.y + 1),
+                      static_cast<int16_t>(rect.width - 2), static_cast<int16_t>(rect.height - 2)};
+  GFXOBJ16_Fill(picture, &inner, fill);
+  for (const GFXRECT& edge : edges) GFXOBJ16_Fill(picture, &edge, frame);
+}
 
 // Copies `picture` at (x, y) onto `target` with the colour key, cut to the target.
 int16_t Put(const GFXOBJ16* picture, int32_t x, int32_t y, GFXOBJ16* target) {
@@ -23,17 +46,6 @@ int16_t Put(const GFXOBJ16* picture, int32_t x, int32_t y, GFXOBJ16* target) {
                            static_cast<int16_t>(y), &area, target, GFXOBJ16_TRANSPARENT);
 }
 
-// The longest start of `text` whose glyphs fit `pixels`.
-std::string CutToWidth(const KORFONT_BASE* font, const char* text, int32_t pixels) {
-  std::string cut;
-  int32_t width = 0;
-  for (const char* c = text; *c != '\0'; ++c) {
-    width += font->CharWidth(static_cast<uint8_t>(*c));
-    if (width > pixels) break;
-    cut += *c;
-  }
-  return cut;
-}
 
 }  // namespace
 
@@ -63,7 +75,7 @@ ZORBSIGN::ZORBSIGN(int32_t signX, int32_t signY, int16_t id, bool fourLines, KOR
   y = signY;
   depth = 1;
   GFXOBJ16_Init(&picture);
-  if (GFXOBJ16_Create(&picture, 0, 0, kSignWidth, fourLines ? 75 : 18, 0) != 0) {
+  if (GFXOBJ16_Create(&picture, 0, 0, kSignWidth, fourLines ? kFourLineHeight : kOneLineHeight, 0) != 0) {
     LOG_Write(nullptr, LOG_ERROR, "Zorbelix ZORBSIGN: Alloc SIGN gfx failed!");
   }
 }
@@ -81,13 +93,32 @@ void ZORBSIGN::Render() {
   if (picture.surface == nullptr || font == nullptr) return;
   GFXOBJ16_FillAll(&picture, 0);
   if (!fourLines) {
-    font->DrawStringColoured(&picture, 0, 0, kWhite, 0, CutToWidth(font, lines[0], 210).c_str(), 0);
+    // One line: centred on the picture, whose middle stands over the signboard.
+    const KORFONT_FIT fit = KORFONT_Fit(*font, lines[0], std::min<int32_t>(kOneLineWidth, kSignWidth - 2 * kPlatePadding));
+    if (fit.text.empty()) return;
+    const auto plateWidth = static_cast<int16_t>(fit.width + 2 * kPlatePadding);
+    const auto plateX = static_cast<int16_t>((kSignWidth - plateWidth) / 2);
+    DrawPlate(&picture, {plateX, 0, plateWidth, kOneLineHeight}, kDarkPlate, kDarkFrame);
+    font->DrawStringColoured(&picture, static_cast<int16_t>(plateX + kPlatePadding), 1, kWhite, 0, fit.text.c_str(),
+                             fit.spacing);
     return;
   }
+  KORFONT_FIT fits[SIGN_LINES];
+  int32_t widest = 0, last = -1;
   for (int32_t i = 0; i < SIGN_LINES; ++i) {
-    if (lines[i][0] == '\0') continue;
-    font->DrawStringColoured(&picture, 0, static_cast<int16_t>(15 * i), kDarkest, 0,
-                             CutToWidth(font, lines[i], 142).c_str(), 0);
+    fits[i] = KORFONT_Fit(*font, lines[i], kFourLineWidth);
+    widest = std::max(widest, fits[i].width);
+    if (!fits[i].text.empty()) last = i;
+  }
+  if (last < 0) return;
+  DrawPlate(&picture,
+            {0, 0, static_cast<int16_t>(widest + 2 * kPlatePadding),
+             static_cast<int16_t>(std::min<int32_t>(kLineStep * (last + 1) + 3, kFourLineHeight))},
+            kPaperPlate, kPaperFrame);
+  for (int32_t i = 0; i <= last; ++i) {
+    if (fits[i].text.empty()) continue;
+    font->DrawStringColoured(&picture, kPlatePadding, static_cast<int16_t>(kLineStep * i + 1), kDarkest, 0,
+                             fits[i].text.c_str(), fits[i].spacing);
   }
 }
 
@@ -99,7 +130,7 @@ int16_t ZORBSIGN::Draw(GFXOBJ16* target, int32_t scrollX, int32_t scrollY) {
 
 GFXRECT ZORBSIGN::ScreenRect(int32_t scrollX, int32_t scrollY) const {
   return {static_cast<int16_t>(x - scrollX), static_cast<int16_t>(y - scrollY), kSignWidth,
-          static_cast<int16_t>(fourLines ? 75 : 18)};
+          fourLines ? kFourLineHeight : kOneLineHeight};
 }
 
 const ZORBANIM_KIND& ZORBANIM_Kind(int16_t kind) {

@@ -56,8 +56,10 @@ class ZORBSIGN : public ZORBOBJ {
   int16_t InitResult() const { return picture.surface != nullptr ? 0 : -1; }
 
  private:
-  // Writes the text into the picture: one line cut to 210 pixels in white, or each non-empty line
-  // cut to 142 pixels at 15-pixel steps in the darkest colour.
+  // Writes the text into the picture, each line fitted to its width (condensed, or cut with an
+  // ellipsis): one line of at most 210 pixels in white on a dark plate centred in the picture, or
+  // the lines of at most 142 pixels at 15-pixel steps in the darkest colour on a paper plate at the
+  // picture's left edge.
   void Render();
 
   int16_t id;

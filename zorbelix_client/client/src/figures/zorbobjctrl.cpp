@@ -161,8 +161,10 @@ void ZORBOBJ_CTRL::Delete(size_t index) {
 int16_t ZORBOBJ_CTRL::Draw(GFXOBJ16* target, int32_t scrollX, int32_t scrollY, bool fullRedraw) {
   Sort();
   int16_t result = 0;
-  // What was drawn last time comes off again, front to back, so every saved area is clean.
+  // What was drawn last time comes off again, front to back (the labels were drawn last), so every
+  // saved area is clean.
   if (!fullRedraw) {
+    labels.Restore(target);
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) (*it)->RestoreArea(target);
   }
   for (size_t i = objects.size(); i-- > 0;) {
@@ -171,6 +173,7 @@ int16_t ZORBOBJ_CTRL::Draw(GFXOBJ16* target, int32_t scrollX, int32_t scrollY, b
     LOG_Write(nullptr, LOG_INFO, "Zorbelix OBJCTRL: Object deleted.");
     Delete(i);
   }
+  std::vector<const ZORBFIGUR*> labelled;  // the figures drawn, back to front
   for (ZORBOBJ* object : objects) {
     if (object->GetID() == ZORBOBJ_BROADCAST_ID) {
       object->ClearRedraw();
@@ -182,7 +185,9 @@ int16_t ZORBOBJ_CTRL::Draw(GFXOBJ16* target, int32_t scrollX, int32_t scrollY, b
       continue;
     }
     if (object->SaveArea(target, scrollX, scrollY) != 0 || object->Draw(target, scrollX, scrollY) != 0) result = -1;
+    if (object->Kind() == ZORBOBJ_FIGURE) labelled.push_back(static_cast<const ZORBFIGUR*>(object));
   }
+  if (labels.Draw(target, labelled, scrollX, scrollY) != 0) result = -1;
   return result;
 }
 

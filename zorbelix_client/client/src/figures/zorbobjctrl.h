@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/gfx/src/obj/gfxobj16.h"
+#include "zorbelix_client/client/src/figures/figurlabels.h"
 #include "zorbelix_client/client/src/figures/zorbobj.h"
 
 class ZORBFIGUR;
@@ -62,8 +63,9 @@ class ZORBOBJ_CTRL {
   int16_t FigureGesture(int32_t id);
   int16_t FigureGive(int32_t id);
   int16_t ExchangeFigurePart(int32_t id, int16_t part, int16_t number);
-  // Sorts, restores the screen under every object drawn last time (front to back), deletes ended
-  // objects, then saves the area under and draws every object on screen except the broadcast figure.
+  // Sorts, restores the screen under every object and label drawn last time (front to back), deletes
+  // ended objects, then saves the area under and draws every object on screen except the broadcast
+  // figure, and over them the drawn figures' name labels (see FIGUR_LABELS).
   // `fullRedraw` after the map was drawn anew: nothing old is restored. 0, or -1 when a copy failed.
   int16_t Draw(GFXOBJ16* target, int32_t scrollX, int32_t scrollY, bool fullRedraw);
   // The item the own figure stands on while it holds nothing and the item is not taken, or null.
@@ -76,6 +78,8 @@ class ZORBOBJ_CTRL {
   std::vector<std::string> NameLines() const;
 
   const std::vector<ZORBOBJ*>& Objects() const { return objects; }
+  // Where the name labels were drawn last (screen rectangles, back to front).
+  const std::vector<GFXRECT>& LabelPlaces() const { return labels.Places(); }
 
  private:
   // Takes the object out of the list and deletes it; forgets it as selection or own figure.
@@ -83,6 +87,7 @@ class ZORBOBJ_CTRL {
   void Sort();
 
   std::vector<ZORBOBJ*> objects;  // owned, sorted by depth
+  FIGUR_LABELS labels;
   ZORBFIGUR* ownFigure = nullptr;
   ZORBOBJ* selected = nullptr;
 };

@@ -17,3 +17,10 @@ bool CHATLINE_Build(const char* line, const char* ownName, int32_t ownId, int32_
   message->privateFlag = partner != 0 ? 1 : 0;
   return true;
 }
+
+std::string CHATLINE_OwnPrivateEcho(const char* text, const char* ownName, const char* partnerName) {
+  const std::string line = text ? text : "";
+  const std::string prefix = std::string("Privat von ") + (ownName ? ownName : "") + ": ";
+  if (line.compare(0, prefix.size(), prefix) != 0) return line;
+  return std::string("Privat an ") + (partnerName ? partnerName : "") + ": " + line.substr(prefix.size());
+}

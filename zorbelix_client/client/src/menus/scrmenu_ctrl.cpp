@@ -36,7 +36,7 @@ int16_t SCRMENU_CTRL::LoadPanel(SCRMENU* panel, int16_t entry) {
 }
 
 int16_t SCRMENU_CTRL::Init() {
-  face = BL_NEW SCRMENU_FACE;
+  face = BL_NEW SCRMENU_FACE(loader);
   if (face == nullptr) {
     LOG_Write(nullptr, LOG_WARNING, "Zorbelix SCRMENU_CTRL Alloc SCRMENU_FACE failed.");
     return -1;

@@ -1,6 +1,8 @@
 #include "zorbelix_client/client/src/menus/scrmenu_face.h"
 
+#include "engine/gfx/src/obj/gfxobj16_shrink.h"
 #include "zorbelix_client/client/src/figures/zorbfigur.h"
+#include "zorbelix_client/client/src/menus/figur_portrait.h"
 
 namespace {
 
@@ -11,6 +13,9 @@ constexpr int16_t kButtonY = 560, kButtonWidth = 27, kButtonHeight = 31;
 constexpr GFXRECT kTab{115, 482, 45, 58};
 constexpr int16_t kFoldedTabTop = 528, kFoldedTabLeft = 115, kFoldedTabRight = 160;
 constexpr int16_t kExpressionX = 111, kExpressionY = 10;
+// The own figure's head with its hair and chin, 60 x 76 around its middle, shrunk to 40 x 51 in the
+// middle of the tab's well (110, 6, 55 x 51).
+constexpr int16_t kHeadWidth = 60, kHeadHeight = 76, kSmallWidth = 40, kSmallHeight = 51, kSmallX = 117, kSmallY = 6;
 
 bool Inside(const GFXRECT& r, int16_t x, int16_t y) {
   return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
@@ -18,7 +23,15 @@ bool Inside(const GFXRECT& r, int16_t x, int16_t y) {
 
 }  // namespace
 
-SCRMENU_FACE::SCRMENU_FACE() : SCRMENU(kPlace) {}
+SCRMENU_FACE::SCRMENU_FACE(GLOB_LOADER* loader) : SCRMENU(kPlace), loader(loader) {
+  GFXOBJ16_Init(&portrait);
+  GFXOBJ16_Init(&small);
+}
+
+SCRMENU_FACE::~SCRMENU_FACE() {
+  GFXOBJ16_Clear(&portrait);
+  GFXOBJ16_Clear(&small);
+}
 
 void SCRMENU_FACE::SetOwnFigure(ZORBFIGUR* figure) {
   own = figure;
@@ -47,12 +60,22 @@ SCRMENU_RESULT SCRMENU_FACE::Hit(int16_t x, int16_t y) {
   return SCRMENU_Taken(SCRMENU_ID_FACE);
 }
 
-bool SCRMENU_FACE::NeedsRedraw() const {
-  return SCRMENU::NeedsRedraw() || (own != nullptr ? own->GetExpression() : -1) != drawnExpression;
+SCRMENU_FACE::SHOWN SCRMENU_FACE::Look() const {
+  if (own == nullptr) return {};
+  return {own->GetExpression(), own->GetSex(), own->HairNumber()};
 }
+
+bool SCRMENU_FACE::NeedsRedraw() const { return SCRMENU::NeedsRedraw() || !(Look() == drawn); }
 
 void SCRMENU_FACE::Compose(GFXOBJ16* canvas) {
   SCRMENU::Compose(canvas);
-  drawnExpression = own != nullptr ? own->GetExpression() : -1;
-  if (own != nullptr) Paste(LibraryPicture(drawnExpression + 1), canvas, kExpressionX, kExpressionY);
+  drawn = Look();
+  if (own == nullptr) return;
+  if (loader == nullptr) return Paste(LibraryPicture(drawn.expression + 1), canvas, kExpressionX, kExpressionY);
+  if ((portrait.surface == nullptr && GFXOBJ16_Create(&portrait, 0, 0, kHeadWidth, kHeadHeight, 0) != 0) ||
+      (small.surface == nullptr && GFXOBJ16_Create(&small, 0, 0, kSmallWidth, kSmallHeight, 0) != 0)) {
+    return;
+  }
+  SCRMENU_DrawPortrait(*own, loader, &portrait);
+  if (GFXOBJ16_Shrink(&portrait, &small) == 0) Paste(&small, canvas, kSmallX, kSmallY);
 }

@@ -6,9 +6,11 @@
 #include "engine/common/src/base/log.h"
 #include "engine/gfx/src/obj/fcflib_osgfxobj.h"
 #include "engine/gfx/src/txt/korfont.h"
+#include "engine/gfx/src/txt/korfont_fit.h"
 #include "zorbelix_client/client/src/figures/figurpics.h"
 #include "zorbelix_client/client/src/figures/globloader.h"
 #include "zorbelix_client/client/src/figures/zorbfigur.h"
+#include "zorbelix_client/client/src/menus/figur_portrait.h"
 #include "zorbelix_client/client/src/zorbelix_effects.h"
 
 namespace {
@@ -24,38 +26,28 @@ constexpr GFXRECT kHobbyArea{644, 277, 141, 130};
 constexpr GFXRECT kQuitRow{631, 498, 130, 15};
 constexpr GFXRECT kUseOwnRow{631, 474, 130, 15};
 constexpr GFXRECT kDiscard{769, 475, 28, 41};
+constexpr GFXRECT kLookRow{711, 95, 85, 15};
 constexpr GFXRECT kPrivateRow{631, 449, 130, 15};
 constexpr GFXRECT kGiveRow{631, 471, 130, 15};
 constexpr GFXRECT kUseOnRow{631, 498, 130, 15};
 
 // Places in the panel picture.
 constexpr int16_t kPhotoX = 79, kPhotoY = 21;
-constexpr int16_t kNameX = 155, kNameY = 26, kTownY = 55, kTextWidth = 80;
-constexpr int16_t kAttributeX = 215, kAttributeY = 76;
+// Each text fits the field drawn for it on the card (up to the field's inner right edge).
+constexpr int16_t kNameX = 155, kNameY = 26, kTownY = 55, kTextWidth = 82;
+constexpr int16_t kAttributeX = 215, kAttributeY = 76, kAttributeWidth = 22;
 constexpr int16_t kMarkerX = 100, kMarkerY = 125;
 constexpr int16_t kHobbyX = 98;
 constexpr int16_t kHobbyY[FIGUR_HOBBIES] = {288, 318, 346, 375};
 constexpr int16_t kHobbyWidth = 124;
 constexpr int16_t kItemX = 143, kItemY = 412;
 constexpr int16_t kPrivateMarkX = 186, kPrivateMarkY = 450;
-constexpr int16_t kHobbyMatchX = 110, kStatMatchX = 176, kMatchY = 428;
+constexpr int16_t kHobbyMatchX = 110, kStatMatchX = 176, kMatchY = 428, kMatchWidth = 38;
 constexpr int32_t kMarkerPicture = 2, kPrivateMarkPicture = 3;
 constexpr uint16_t kInk = 0x3186;  // dark warm grey-brown, never the colour key
 
-// The head of a figure picture sits at (115, 64); the portrait centres it.
-constexpr int16_t kHeadX = 115, kHeadY = 64, kPlaceShift = 14;
-
 bool Inside(const GFXRECT& r, int16_t x, int16_t y) {
   return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
-}
-
-// Draws a figure component picture into the portrait at its stored place in the figure picture.
-void DrawPortraitPart(const GFXOBJ16* part, GFXOBJ16* portrait) {
-  if (part == nullptr) return;
-  const GFXRECT area{0, 0, portrait->width, portrait->height};
-  const int16_t dx = static_cast<int16_t>(part->x + SCRMENU_PORTRAIT_WIDTH / 2 - kHeadX);
-  const int16_t dy = static_cast<int16_t>(part->y + kPlaceShift + SCRMENU_PORTRAIT_HEIGHT / 2 - kHeadY);
-  GFXOBJ16_DrawPart(part, 0, 0, part->width, part->height, dx, dy, &area, portrait, GFXOBJ16_TRANSPARENT);
 }
 
 }  // namespace
@@ -155,6 +147,7 @@ SCRMENU_RESULT SCRMENU_FIGUR::HitOwn(int16_t x, int16_t y) const {
   if (Inside(kQuitRow, x, y)) return SCRMENU_Entry(SCRMENU_ID_FIGUR, 0, 0, SCRMENU_FIGUR_QUIT);
   if (Inside(kUseOwnRow, x, y)) return SCRMENU_Entry(SCRMENU_ID_FIGUR, 0, id, SCRMENU_FIGUR_USE);
   if (Inside(kDiscard, x, y)) return SCRMENU_Entry(SCRMENU_ID_FIGUR, 0, id, SCRMENU_FIGUR_DISCARD);
+  if (Inside(kLookRow, x, y)) return SCRMENU_Entry(SCRMENU_ID_FIGUR, 0, id, SCRMENU_FIGUR_LOOK);
   return SCRMENU_Taken(SCRMENU_ID_FIGUR);
 }
 
@@ -177,31 +170,11 @@ void SCRMENU_FIGUR::TakePicture() {
 
 void SCRMENU_FIGUR::MakePortrait() {
   if (GFXOBJ16_Create(&photo, 0, 0, SCRMENU_PORTRAIT_WIDTH, SCRMENU_PORTRAIT_HEIGHT, 0) != 0) return;
-  GFXOBJ16_FillAll(&photo, 0);
-  if (!shownFigure->NoFace()) {
-    FCFLIB_OSGFXOBJ* faces = shownFigure->GetSex() == 1 ? loader->FaceMen() : loader->FaceWomen();
-    if (faces != nullptr) DrawPortraitPart(faces->Object(FIGUR_FacePicture(2, shownFigure->GetExpression(), 0)), &photo);
-  }
-  const int16_t hair = shownFigure->HairNumber();
-  FCFLIB_OSGFXOBJ* hairLibrary = loader->GetPartLibrary(GLOB_PART_HAIR, hair);
-  if (hairLibrary != nullptr) {
-    DrawPortraitPart(hairLibrary->Object(2), &photo);
-    loader->ReleasePartLibrary(GLOB_PART_HAIR, hair);
-  }
+  SCRMENU_DrawPortrait(*shownFigure, loader, &photo);
 }
 
 void SCRMENU_FIGUR::Write(GFXOBJ16* canvas, int16_t x, int16_t y, const char* text, int16_t width) const {
-  if (font == nullptr) return;
-  char cut[256];
-  size_t length = 0;
-  int32_t used = 0;
-  for (; text[length] != '\0' && length + 1 < sizeof cut; ++length) {
-    used += font->CharWidth(static_cast<uint8_t>(text[length]));
-    if (used > width) break;
-    cut[length] = text[length];
-  }
-  cut[length] = '\0';
-  font->DrawStringColoured(canvas, x, y, kInk, 0, cut, 0);
+  if (font != nullptr) KORFONT_DrawFitted(*font, canvas, x, y, kInk, text, width);
 }
 
 bool SCRMENU_FIGUR::Solid(int16_t px, int16_t py) const { return Opaque(Background(), px, py); }
@@ -215,7 +188,7 @@ void SCRMENU_FIGUR::Compose(GFXOBJ16* canvas) {
   Write(canvas, kNameX, kTownY, shownFigure->HomeTown(), kTextWidth);
   char number[16];
   std::snprintf(number, sizeof number, "%d", shownFigure->GetAttributeB());
-  Write(canvas, kAttributeX, kAttributeY, number, kTextWidth);
+  Write(canvas, kAttributeX, kAttributeY, number, kAttributeWidth);
   for (int16_t row = 0; row < FIGUR_STATS; ++row) {
     const int16_t value = std::clamp<int16_t>(shownFigure->Stat(row), 0, 9);
     Paste(LibraryPicture(kMarkerPicture), canvas, static_cast<int16_t>(kMarkerX + kStatPointStep * value),
@@ -241,7 +214,7 @@ void SCRMENU_FIGUR::ComposeOther(GFXOBJ16* canvas) const {
   if (own == nullptr) return;
   char number[16];
   std::snprintf(number, sizeof number, "%d", static_cast<int>(own->HobbyMatch(*shownFigure)));
-  Write(canvas, kHobbyMatchX, kMatchY, number, kTextWidth);
+  Write(canvas, kHobbyMatchX, kMatchY, number, kMatchWidth);
   std::snprintf(number, sizeof number, "%d", static_cast<int>(own->StatMatch(*shownFigure)));
-  Write(canvas, kStatMatchX, kMatchY, number, kTextWidth);
+  Write(canvas, kStatMatchX, kMatchY, number, kMatchWidth);
 }

@@ -1,7 +1,8 @@
 // SCRMENU_FIGUR: the figure menu at the right edge. Folded, only its tab peeks in; unfolded, it shows
 // a figure's card: photo (or a portrait of its face and hair), name, home town, attribute B, the
 // five stats as markers on scales of ten points, the four hobby names, and the actions on the
-// figure (own figure: stats, hobbies, use, discard, quit; another figure: private chat, give, use).
+// figure (own figure: stats, hobbies, look, use, discard, quit; another figure: private chat, give,
+// use).
 #pragma once
 #include <cstdint>
 
@@ -66,7 +67,8 @@ class SCRMENU_FIGUR : public SCRMENU {
   void TakePicture();
   // Draws the shown figure's face (front view, its expression) and hair into the portrait.
   void MakePortrait();
-  // Writes `text` cut to `width` pixels at (x, y) of `canvas`.
+  // Writes `text` fitted into `width` pixels (condensed, or cut with an ellipsis) at (x, y) of
+  // `canvas`.
   void Write(GFXOBJ16* canvas, int16_t x, int16_t y, const char* text, int16_t width) const;
   void ComposeOwn(GFXOBJ16* canvas) const;
   void ComposeOther(GFXOBJ16* canvas) const;

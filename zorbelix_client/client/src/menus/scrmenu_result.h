@@ -26,6 +26,7 @@ enum SCRMENU_FIGUR_ACTION : int16_t {
   SCRMENU_FIGUR_PRIVATE = 4,  // private chat with the shown figure (value = its ID)
   SCRMENU_FIGUR_USE = 5,      // use the held item (on the shown figure; value = its ID)
   SCRMENU_FIGUR_DISCARD = 6,  // throw the held item away (value = the own ID)
+  SCRMENU_FIGUR_LOOK = 7,     // the look window (value = the own ID)
 };
 
 // hit 1 when an entry was hit; entry: face entry 1..16, chat entry, or the stat row; value: the stat

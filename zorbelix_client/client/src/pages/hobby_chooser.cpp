@@ -50,14 +50,15 @@ HOBBY_CHOOSER::HOBBY_CHOOSER(std::vector<std::string> entries, int32_t height, c
 
 int16_t HOBBY_CHOOSER::CreateArrows(FCFLIB_OSGFXOBJ* menu) {
   const struct {
-    int16_t y, id, first;
-  } arrowsAt[] = {{HOBBY_LAYOUT::kUpY, kArrowUp, 48}, {HOBBY_LAYOUT::kDownY, kArrowDown, 51}};
+    int16_t y, width, height, id, first;
+  } arrowsAt[] = {{HOBBY_LAYOUT::kUpY, HOBBY_LAYOUT::kArrowWidth, HOBBY_LAYOUT::kArrowHeight, kArrowUp, 48},
+                  {HOBBY_LAYOUT::kDownY, HOBBY_LAYOUT::kDownWidth, HOBBY_LAYOUT::kDownHeight, kArrowDown, 51}};
   for (const auto& a : arrowsAt) {
     CLICKITEM_REC record{};
     record.x = record.gfxX = HOBBY_LAYOUT::kArrowX;
     record.y = record.gfxY = a.y;
-    record.width = HOBBY_LAYOUT::kArrowWidth;
-    record.height = HOBBY_LAYOUT::kArrowHeight;
+    record.width = a.width;
+    record.height = a.height;
     record.id = a.id;
     record.gfx[CLICKITEM_NORMAL] = a.first;
     record.gfx[CLICKITEM_STATE1] = -1;
@@ -101,6 +102,10 @@ bool HOBBY_CHOOSER::Press(int16_t x, int16_t y) {
     const int32_t row = (y - HOBBY_LAYOUT::kListY) / lineHeight;
     const int32_t entry = first + row;
     if (row < rows && entry < static_cast<int32_t>(names.size())) {
+      // A hobby stands in one box only.
+      for (int i = 0; i < kHobbyBoxes; ++i) {
+        if (i != selected && boxes[i] == entry) return false;
+      }
       boxes[selected] = static_cast<int16_t>(entry);
       return true;
     }

@@ -24,8 +24,10 @@ struct HOBBY_LAYOUT {
   static constexpr int16_t kBoxX = 143, kBoxWidth = 230, kBoxHeight = 50;
   static constexpr int16_t kBoxY[kHobbyBoxes] = {130, 202, 277, 350};
   static constexpr int16_t kBoxTextX = 17, kBoxTextY = 19;  // the entry's name inside a box
-  // The arrows are hit on their pictures only: a larger area would cover the list's first rows.
+  // The up arrow is hit on its picture only: a larger area would cover the list's first rows. The
+  // down arrow takes its whole 151 x 140 area below the list, which covers nothing else.
   static constexpr int16_t kArrowX = 444, kUpY = 130, kDownY = 362, kArrowWidth = 162, kArrowHeight = 50;
+  static constexpr int16_t kDownWidth = 151, kDownHeight = 140;
   static constexpr int16_t kHighlightPicture = 54;
 };
 
@@ -41,8 +43,8 @@ class HOBBY_CHOOSER {
 
   // Adds the two list arrows from the menu library. 0, or -1 when a picture is missing.
   int16_t CreateArrows(FCFLIB_OSGFXOBJ* menu);
-  // A left-button press at (x, y): arrows, boxes and list rows as described above. True when
-  // something changed.
+  // A left-button press at (x, y): arrows, boxes and list rows as described above; a row whose
+  // entry stands in another box already is refused. True when something changed.
   bool Press(int16_t x, int16_t y);
   // The pointer moved to (x, y): highlights the arrow under it.
   void Hover(int16_t x, int16_t y);

@@ -14,9 +14,13 @@ constexpr int16_t kLineX = 340, kLineWidth = 370, kLineHeight = 18;
 constexpr const char* kServerCharacters =
     "0123456789._-/\\abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr const char* kNameCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
-// Letters and the German letters ä ü ö Ö Ä Ü ß (Windows-1252).
+// A town's name: letters (the accented ones of Windows-1252 too), blanks, hyphens, full stops,
+// apostrophes, brackets and slashes ("Köln-Mülheim", "St. Ingbert", "Frankfurt (Oder)").
 constexpr const char* kTownCharacters =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ\xE4\xFC\xF6\xD6\xC4\xDC\xDF";
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ -.'()/"
+    "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD8\xD9\xDA\xDB\xDC"
+    "\xDD\xDE\xDF\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF8\xF9"
+    "\xFA\xFB\xFC\xFD\xFE\xFF";
 constexpr const char* kMailCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789@._-";
 constexpr int kServerLength = 35, kNameLength = 16, kTownLength = 32, kMailLength = 64;
 

@@ -35,7 +35,7 @@ PAGE_SCREEN::PAGE_SCREEN(PAGE_KIT* pageKit, int16_t id, const char* backgroundFi
 
 PAGE_SCREEN::~PAGE_SCREEN() { GFXMISC_Free(&background); }
 
-int16_t PAGE_SCREEN::AddButton(const PAGE_BUTTON& button) {
+int16_t PAGE_AddButton(CLICKITEM_CTRL* group, FCFLIB_OSGFXOBJ* menu, const PAGE_BUTTON& button) {
   CLICKITEM_REC record{};
   record.x = button.x;
   record.y = button.y;
@@ -49,8 +49,10 @@ int16_t PAGE_SCREEN::AddButton(const PAGE_BUTTON& button) {
   record.gfx[CLICKITEM_HIGHLIGHTED] = button.highlighted;
   record.gfx[CLICKITEM_PRESSED] = button.pressed;
   record.flags = CLICKITEM_HITRECT | CLICKITEM_TRANSPARENT;
-  return buttons.CreateItem(kit->menu, &record) ? 0 : -1;
+  return group->CreateItem(menu, &record) ? 0 : -1;
 }
+
+int16_t PAGE_SCREEN::AddButton(const PAGE_BUTTON& button) { return PAGE_AddButton(&buttons, kit->menu, button); }
 
 void PAGE_SCREEN::EndWith(int16_t value) {
   result = value;

@@ -22,6 +22,10 @@ struct PAGE_BUTTON {
   int16_t result;
 };
 
+// Adds `button` to `group` with its pictures from `menu`, hit on its whole rectangle and drawn
+// transparent. 0, or -1 when a picture is missing from the library.
+int16_t PAGE_AddButton(CLICKITEM_CTRL* group, FCFLIB_OSGFXOBJ* menu, const PAGE_BUTTON& button);
+
 // What Run gives when the page could not be shown.
 inline constexpr int16_t kPageFailed = -1;
 

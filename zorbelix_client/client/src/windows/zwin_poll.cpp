@@ -40,7 +40,8 @@ int32_t WriteQuestion(WINDOW_REQUESTER_BASE* window, const char* question, uint1
   return line;
 }
 
-// The question, its answers as "%d - %s" and one numbered button per answer.
+// The question, its answers as "%d - %s" and one numbered button per answer, counted from 1 for
+// the player (the answer sent stays the 0-based index).
 // `kind` names the window in its log line ("ZorbelixClient: Start <kind>: <question>").
 WINDOW_REQUESTER_BASE* Choice(GFXOBJ16* target, const char* config, const ZWIN_POLL& poll, const char* kind) {
   WINDOW_REQUESTER_BASE* window = ZWIN_Make(target, config, ZWIN_FAILED);
@@ -54,12 +55,12 @@ WINDOW_REQUESTER_BASE* Choice(GFXOBJ16* target, const char* config, const ZWIN_P
   bool filled = true;
   for (int16_t i = 0; i < count; ++i) {
     char text[48];
-    std::snprintf(text, sizeof text, "%d - %.*s", i, static_cast<int>(sizeof poll.answers[i]), poll.answers[i]);
+    std::snprintf(text, sizeof text, "%d - %.*s", i + 1, static_cast<int>(sizeof poll.answers[i]), poll.answers[i]);
     LOG_Write(nullptr, LOG_INFO, text);
     window->AddText(kTextX, LineY(line + i), colours.text, text);
     ++line;
     char label[8];
-    std::snprintf(label, sizeof label, "%d", i);
+    std::snprintf(label, sizeof label, "%d", i + 1);
     const auto x = static_cast<int16_t>(103 - 47 * count + 240 + kButtonStep * i);
     filled = filled && window->AddButton(x, kButtonY, i, ZWIN_PIC_ANSWER, ZWIN_PIC_ANSWER + 1, ZWIN_PIC_ANSWER + 2,
                                          label, colours.label) == 0;
@@ -92,7 +93,7 @@ WINDOW_REQUESTER_BASE* ZWIN_PollResult(GFXOBJ16* target, const char* config, con
   for (int16_t l = 0; l < count; ++l) {
     ++line;
     char text[48];
-    std::snprintf(text, sizeof text, "%d - %.*s", l, static_cast<int>(sizeof p.answers[l]), p.answers[l]);
+    std::snprintf(text, sizeof text, "%d - %.*s", l + 1, static_cast<int>(sizeof p.answers[l]), p.answers[l]);
     const auto rowY = static_cast<int16_t>(kLineHeight * line + kResultRowGap * l + kLineTop);
     window->AddText(kResultTextX, rowY, colours.text, text);
     const auto barY = static_cast<int16_t>(rowY + kBarDrop);
