@@ -21,8 +21,10 @@ void WORLD_CORE::Chat(SESSION* s, const ZBXM_CHAT& m, int64_t nowMs) {
   if (!StartsWith(text, prefix)) return Bad(s, "a chat line under another name");
   const std::string line = text.substr(prefix.size());
   if (line.empty()) return;
-  if (line[0] == '/') return Command(s, line);
-  if (nowMs < s->mutedUntilMs) {
+  // The list commands are every user's and count as chat lines; every other command is the moderators'.
+  const bool contactCommand = line[0] == '/' && IsContactCommand(line);
+  if (line[0] == '/' && !contactCommand) return Command(s, line);
+  if (nowMs < s->mutedUntilMs && !contactCommand) {
     if (nowMs - s->lastMuteNoticeMs >= kMuteNoticeMs) {
       s->lastMuteNoticeMs = nowMs;
       router_.SystemLine(s->id, "Du bist stummgeschaltet.");
@@ -38,17 +40,22 @@ void WORLD_CORE::Chat(SESSION* s, const ZBXM_CHAT& m, int64_t nowMs) {
                                   " Sekunden stummgeschaltet.");
     return;
   }
+  if (contactCommand) {
+    ContactCommand(s, line);
+    return;
+  }
   ZBXM_CHAT out = m;
   if (!isPrivate) {
     out.partner = 0;
-    return router_.ToLayer(s->layer, ZBX_Build(out));
+    return router_.ToLayer(s->layer, ZBX_Build(out), [&](const SESSION& receiver) { return !Ignores(receiver, *s); });
   }
   const SESSION* partner = Find(static_cast<uint32_t>(m.partner));
   if (!partner || !partner->loggedIn || partner->id == s->id) {
     router_.SystemLine(s->id, "Dein Gespr\xE4" "chspartner ist nicht mehr da.");
     return;
   }
+  // A line to someone who ignores the sender is dropped; the sender sees it as sent.
   const std::vector<uint8_t> message = ZBX_Build(out);
-  router_.ToUser(partner->id, message);
+  if (!Ignores(*partner, *s)) router_.ToUser(partner->id, message);
   router_.ToUser(s->id, message);
 }

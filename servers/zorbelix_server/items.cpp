@@ -98,6 +98,8 @@ void WORLD_CORE::GiveItem(SESSION* s, const ZBXM_GIVEITEM& m) {
   }
   // The giver's client has let go of the item; it belongs to the offer until it is accepted.
   if (!Hold(s, -1)) return;
+  // A receiver who ignores the giver never hears of the offer: it goes as one that is never accepted.
+  if (Ignores(*receiver, *s)) return;
   offers_[receiver->id] = {s->id, m.type};
   router_.ToUser(receiver->id, ZBX_Build(m));
 }

@@ -133,7 +133,7 @@ void WORLD_CORE::Admit(SESSION* s, const ACCOUNT& account) {
   s->account.lastLayer = layer->Desc().layer;
   s->account.lastX = square.x;
   s->account.lastY = square.y;
-  if (!Save(s->account)) return Refuse(s, ZBX_LOGIN_SERVERERROR);
+  if (!Save(s->account) || !LoadContacts(s)) return Refuse(s, ZBX_LOGIN_SERVERERROR);
   s->loggedIn = true;
   ZBXM_LOGINOK ok{};
   ok.id = static_cast<int32_t>(s->id);
@@ -142,4 +142,5 @@ void WORLD_CORE::Admit(SESSION* s, const ACCOUNT& account) {
   LOG_Printf(nullptr, LOG_INFO, "%s logged in as user %u (%s)", account.name.c_str(), s->id,
              ACCOUNT_RoleName(account.role));
   EnterLayer(s, layer->Desc().layer, square);
+  TellFriends(*s, true);
 }

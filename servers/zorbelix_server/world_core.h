@@ -150,6 +150,21 @@ class WORLD_CORE {
   void EndDueEvents(int64_t nowMs);
   ZBXM_ENTERLAYER BroadcastFigure(int16_t layer) const;
 
+  // contacts.cpp: every user's ignore and friend lists.
+  // True when `line` is one of the list commands ("/ignore", "/unignore", "/freund", "/unfreund",
+  // "/freunde") that every user may give.
+  static bool IsContactCommand(const std::string& line);
+  // Runs a list command of `s`; every answer is a system line.
+  void ContactCommand(SESSION* s, const std::string& line);
+  // Tells `s` the entries of their list `list` (friends with where they are).
+  void ShowContacts(SESSION* s, CONTACT_LIST list);
+  // Reads the lists of a user who is being admitted; false (logged) when the store fails.
+  bool LoadContacts(SESSION* s);
+  // Tells the logged-in users who have `s` on their friend list that `s` came or went.
+  void TellFriends(const SESSION& s, bool online);
+  // True when `receiver` ignores `sender` (the lines of moderators and operators are never ignored).
+  static bool Ignores(const SESSION& receiver, const SESSION& sender);
+
   // moderation.cpp: chat commands of moderators and operators.
   void Command(SESSION* s, const std::string& line);
   // The logged-in target of a command that `s` may act on, or null after telling `s` why not.

@@ -178,7 +178,7 @@ TEST(Accounts, OpeningAnOlderDatabaseConvertsItsTextsToUtf8) {
   ASSERT_EQ(sqlite3_exec(db,
                          "UPDATE accounts SET town = CAST(X'4BF66C6E' AS TEXT), mail = CAST(X'6140E42E6465' AS TEXT) "
                          "WHERE name = 'Anna'; UPDATE accounts SET town = 'Bonn' WHERE name = 'Bob'; "
-                         "PRAGMA user_version = 1;",
+                         "DROP TABLE contacts; PRAGMA user_version = 1;",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);
@@ -195,6 +195,61 @@ TEST(Accounts, OpeningAnOlderDatabaseConvertsItsTextsToUtf8) {
   ASSERT_TRUE(store.Open(file.string()));
   ASSERT_EQ(store.Find("Anna", &anna), STORE_RESULT::OK);
   EXPECT_EQ(anna.town, "K\xC3\xB6ln");
+  store.Close();
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+}
+
+// A database of schema 2 gains the lists at its next opening; its accounts stay.
+TEST(Accounts, ListsAreKeptByAccountOrderedByNameAndLeftByADeletedAccount) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "accounts_contacts.db";
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+  int64_t ids[4] = {};
+  {
+    SQLITE_STORE store;
+    ASSERT_TRUE(store.Open(file.string()));
+    const char* names[] = {"Anna", "bob", "Carl", "Dora"};
+    for (int i = 0; i < 4; ++i) {
+      ACCOUNT a;
+      a.name = names[i];
+      a.passwordHash = "hash";
+      ASSERT_EQ(store.Create(&a), STORE_RESULT::OK);
+      ids[i] = a.id;
+    }
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "DROP TABLE contacts; PRAGMA user_version = 2;", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  SQLITE_STORE store;
+  ASSERT_TRUE(store.Open(file.string())) << store.LastError();
+  const int64_t anna = ids[0];
+  for (const int64_t other : {ids[3], ids[1], ids[2]}) {
+    ASSERT_EQ(store.AddContact(anna, CONTACT_LIST::FRIENDS, other), STORE_RESULT::OK);
+  }
+  ASSERT_EQ(store.AddContact(anna, CONTACT_LIST::FRIENDS, ids[1]), STORE_RESULT::OK);  // twice: still once
+  ASSERT_EQ(store.AddContact(anna, CONTACT_LIST::IGNORED, ids[2]), STORE_RESULT::OK);
+  EXPECT_EQ(store.AddContact(anna, CONTACT_LIST::IGNORED, 9999), STORE_RESULT::NOT_FOUND);  // no such account
+  std::vector<CONTACT> friends, ignored;
+  ASSERT_EQ(store.Contacts(anna, CONTACT_LIST::FRIENDS, &friends), STORE_RESULT::OK);
+  std::vector<std::string> names;
+  for (const CONTACT& c : friends) names.push_back(c.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"bob", "Carl", "Dora"}));  // without regard to case
+  ASSERT_EQ(store.Contacts(anna, CONTACT_LIST::IGNORED, &ignored), STORE_RESULT::OK);
+  ASSERT_EQ(ignored.size(), 1u);
+  EXPECT_EQ(ignored[0].id, ids[2]);
+
+  EXPECT_EQ(store.RemoveContact(anna, CONTACT_LIST::FRIENDS, ids[3]), STORE_RESULT::OK);
+  EXPECT_EQ(store.RemoveContact(anna, CONTACT_LIST::FRIENDS, ids[3]), STORE_RESULT::NOT_FOUND);
+  // Carl's account goes: he leaves both of Anna's lists.
+  ASSERT_EQ(store.Delete("Carl"), STORE_RESULT::OK);
+  store.Close();
+  ASSERT_TRUE(store.Open(file.string()));
+  ASSERT_EQ(store.Contacts(anna, CONTACT_LIST::FRIENDS, &friends), STORE_RESULT::OK);
+  ASSERT_EQ(friends.size(), 1u);
+  EXPECT_EQ(friends[0].name, "bob");
+  ASSERT_EQ(store.Contacts(anna, CONTACT_LIST::IGNORED, &ignored), STORE_RESULT::OK);
+  EXPECT_TRUE(ignored.empty());
   store.Close();
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
 }

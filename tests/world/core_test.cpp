@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/base/src/mem.h"
 #include "engine/common/src/base/log.h"
 #include "engine/net/src/netplaymsg.h"
 #include "tests/world/world_harness.h"
+#include "zorbelix_client/client/sharedsource/zbx_chat.h"
 
 namespace {
 
@@ -36,6 +39,15 @@ class CountingStore : public ACCOUNT_STORE {
   }
   STORE_RESULT Delete(const std::string& name) override { return store_.Delete(name); }
   STORE_RESULT List(std::vector<ACCOUNT>* accounts) override { return store_.List(accounts); }
+  STORE_RESULT Contacts(int64_t owner, CONTACT_LIST list, std::vector<CONTACT>* contacts) override {
+    return store_.Contacts(owner, list, contacts);
+  }
+  STORE_RESULT AddContact(int64_t owner, CONTACT_LIST list, int64_t other) override {
+    return store_.AddContact(owner, list, other);
+  }
+  STORE_RESULT RemoveContact(int64_t owner, CONTACT_LIST list, int64_t other) override {
+    return store_.RemoveContact(owner, list, other);
+  }
   std::string LastError() const override { return store_.LastError(); }
 
   int updates = 0;
@@ -98,7 +110,15 @@ class CoreWorld {
     m.version = 1;
     m.hair = m.armLeft = m.armRight = m.body = m.sex = 1;
     Send(id, m);
-    ASSERT_TRUE(core->Sessions().at(id).loggedIn) << name;
+    ASSERT_TRUE(AwaitLogin(id)) << name;
+  }
+  // Ticks on the same clock time until the password job of user `id` is done; true when it got in.
+  bool AwaitLogin(uint32_t id) {
+    for (int i = 0; i < 500 && !core->Sessions().at(id).loggedIn; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      core->Tick(nowMs);
+    }
+    return core->Sessions().at(id).loggedIn;
   }
   template <class T>
   void Send(uint32_t sender, const T& message) {
@@ -176,6 +196,7 @@ void Promote(CoreWorld* w, uint32_t id, const std::string& name, uint32_t newId)
   std::snprintf(login.password, sizeof login.password, "geheim1");
   login.version = 1;
   w->Send(newId, login);
+  ASSERT_TRUE(w->AwaitLogin(newId)) << name;
 }
 
 void Say(CoreWorld* w, uint32_t id, const std::string& name, const std::string& line) {
@@ -278,6 +299,7 @@ TEST(WorldCore, TextsAreStoredAndLoggedInUtf8AndSentInWindows1252) {
   std::snprintf(login.password, sizeof login.password, "geheim1");
   login.version = 1;
   w.Send(3, login);
+  ASSERT_TRUE(w.AwaitLogin(3));
   ZBXM_CHAT chat{};
   std::snprintf(chat.text, sizeof chat.text, "Anna: /poll 10 Sch\xF6n? | Ja | Nein");
   chat.sender = 3;
@@ -285,6 +307,216 @@ TEST(WorldCore, TextsAreStoredAndLoggedInUtf8AndSentInWindows1252) {
   const auto& lines = LogLines::Lines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Anna: /poll 10 Sch\xC3\xB6n? | Ja | Nein"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "poll on layer 0 for 10 s: Sch\xC3\xB6n?"), lines.end());
+}
+
+// Logs user `name` in again as connection `id` (after a log-off) and checks that it got in.
+void Rejoin(CoreWorld* w, uint32_t id, const std::string& name) {
+  w->core->UserConnected(id);
+  ZBXM_LOGIN login{};
+  std::snprintf(login.name, sizeof login.name, "%s", name.c_str());
+  std::snprintf(login.password, sizeof login.password, "geheim1");
+  login.version = 1;
+  w->Send(id, login);
+  ASSERT_TRUE(w->AwaitLogin(id)) << name;
+}
+
+// The system lines (Windows-1252) that `receiver` got from index `from` of everything sent on.
+std::vector<std::string> SystemLines(const CoreWorld& w, uint32_t receiver, size_t from = 0) {
+  std::vector<std::string> lines;
+  for (size_t i = from; i < w.outbox.sent.size(); ++i) {
+    const SENT& s = w.outbox.sent[i];
+    CHAT_PACKET packet;
+    if (s.receiver == receiver && s.module == CHAT_MODULE &&
+        CHAT_ReadPacket(s.body.data(), static_cast<uint32_t>(s.body.size()), &packet)) {
+      lines.push_back(packet.text);
+    }
+  }
+  return lines;
+}
+
+bool Got(const CoreWorld& w, uint32_t receiver, const std::string& line, size_t from = 0) {
+  const auto lines = SystemLines(w, receiver, from);
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The chat lines (message 16) that `receiver` got from index `from` of everything sent on.
+std::vector<std::string> ChatLines(const CoreWorld& w, uint32_t receiver, size_t from = 0) {
+  std::vector<std::string> lines;
+  for (size_t i = from; i < w.outbox.sent.size(); ++i) {
+    const SENT& s = w.outbox.sent[i];
+    ZBXM_CHAT m;
+    if (s.receiver == receiver && s.module == ZBXMSG_MODULE && s.id == ZBXMSG_CHAT &&
+        ZBX_Read(s.body.data(), static_cast<uint32_t>(s.body.size()), &m)) {
+      lines.push_back(m.text);
+    }
+  }
+  return lines;
+}
+
+void Whisper(CoreWorld* w, uint32_t id, const std::string& name, uint32_t partner, const std::string& line) {
+  ZBXM_CHAT chat{};
+  std::snprintf(chat.text, sizeof chat.text, "Privat von %s: %s", name.c_str(), line.c_str());
+  chat.sender = static_cast<int32_t>(id);
+  chat.partner = static_cast<int32_t>(partner);
+  chat.privateFlag = 1;
+  w->Send(id, chat);
+}
+
+TEST(WorldContacts, AnIgnoredUsersLinesWhispersAndGiftsNeverReachTheIgnorerButAModeratorsDo) {
+  CoreWorld w;
+  w.Join(1, "Anna");
+  w.Join(2, "Bob");
+  w.Join(3, "Carl");
+  Say(&w, 1, "Anna", "/ignore bob");  // any case
+  EXPECT_TRUE(Got(w, 1, "Bob wird ignoriert."));
+  size_t mark = w.outbox.sent.size();
+  Say(&w, 2, "Bob", "hallo");
+  Whisper(&w, 2, "Bob", 1, "psst");
+  EXPECT_TRUE(ChatLines(w, 1, mark).empty());
+  EXPECT_EQ(ChatLines(w, 3, mark), std::vector<std::string>{"Bob: hallo"});
+  // The whisperer sees the line as sent and learns nothing.
+  EXPECT_EQ(ChatLines(w, 2, mark), (std::vector<std::string>{"Bob: hallo", "Privat von Bob: psst"}));
+  EXPECT_TRUE(SystemLines(w, 2, mark).empty());
+  EXPECT_EQ(w.Bad(2), 0);
+
+  // A gift of Bob's to Anna is never offered to her; one to Carl is.
+  ACCOUNT bob;
+  ASSERT_EQ(w.store.Find("Bob", &bob), STORE_RESULT::OK);
+  bob.heldItem = 0;
+  ASSERT_EQ(w.store.Update(bob), STORE_RESULT::OK);
+  w.core->UserRemoved(2);
+  Rejoin(&w, 5, "Bob");
+  mark = w.outbox.sent.size();
+  w.Send(5, ZBXM_GIVEITEM{0, 5, 1});
+  EXPECT_TRUE(w.outbox.Of<ZBXM_GIVEITEM>(1, ZBXMSG_GIVEITEM).empty());
+  w.Send(1, ZBXM_ACCEPTITEM{1, 0});  // nothing was offered to her
+  ASSERT_TRUE(w.store.Find("Anna", &bob) == STORE_RESULT::OK);
+  EXPECT_EQ(bob.heldItem, -1);
+
+  // Dora, a moderator, reaches Anna although Anna ignores her (the world holds three users).
+  w.core->UserRemoved(3);
+  w.Join(4, "Dora");
+  Say(&w, 1, "Anna", "/ignore Dora");
+  Promote(&w, 4, "Dora", 6);
+  mark = w.outbox.sent.size();
+  Say(&w, 6, "Dora", "Ruhe bitte");
+  EXPECT_EQ(ChatLines(w, 1, mark), std::vector<std::string>{"Dora: Ruhe bitte"});
+
+  // After /unignore Bob's lines arrive again.
+  Say(&w, 1, "Anna", "/unignore Bob");
+  EXPECT_TRUE(Got(w, 1, "Bob wird nicht mehr ignoriert."));
+  mark = w.outbox.sent.size();
+  Say(&w, 5, "Bob", "wieder da");
+  EXPECT_EQ(ChatLines(w, 1, mark), std::vector<std::string>{"Bob: wieder da"});
+}
+
+TEST(WorldContacts, ListsAreKeptInTheAccountAcrossALogOff) {
+  CoreWorld w;
+  w.Join(1, "Anna");
+  w.Join(2, "Bob");
+  w.Join(3, "Carl");
+  Say(&w, 1, "Anna", "/ignore Bob");
+  Say(&w, 1, "Anna", "/freund carl");
+  EXPECT_TRUE(Got(w, 1, "Carl ist jetzt Dein Freund."));
+  w.core->UserRemoved(1);
+  Rejoin(&w, 4, "Anna");
+  size_t mark = w.outbox.sent.size();
+  Say(&w, 4, "Anna", "/ignore");
+  Say(&w, 4, "Anna", "/freunde");
+  EXPECT_EQ(SystemLines(w, 4, mark),
+            (std::vector<std::string>{"Du ignorierst:", "  Bob", "Deine Freunde:", "  Carl - online, Ebene 0"}));
+  Say(&w, 2, "Bob", "hallo");
+  EXPECT_TRUE(ChatLines(w, 4, mark).empty());
+  // Emptied lists say so.
+  Say(&w, 4, "Anna", "/unignore Bob");
+  Say(&w, 4, "Anna", "/unfreund Carl");
+  w.core->UserRemoved(3);
+  w.RunUntil(w.nowMs + 10000);  // under the chat rate
+  mark = w.outbox.sent.size();
+  Say(&w, 4, "Anna", "/ignore");
+  Say(&w, 4, "Anna", "/freunde");
+  EXPECT_EQ(SystemLines(w, 4, mark),
+            (std::vector<std::string>{"Du ignorierst niemanden.", "Du hast noch keine Freunde eingetragen."}));
+}
+
+TEST(WorldContacts, FriendsAreToldWhenAFriendComesAndGoes) {
+  CoreWorld w;
+  w.Join(1, "Anna");
+  w.Join(2, "Bob");
+  w.Join(3, "Carl");
+  Say(&w, 1, "Anna", "/freund Bob");
+  size_t mark = w.outbox.sent.size();
+  w.core->UserRemoved(2);
+  EXPECT_EQ(SystemLines(w, 1, mark), std::vector<std::string>{"Bob ist jetzt offline."});
+  Say(&w, 1, "Anna", "/freunde");
+  EXPECT_TRUE(Got(w, 1, "  Bob - offline", mark));
+  mark = w.outbox.sent.size();
+  Rejoin(&w, 4, "Bob");
+  EXPECT_EQ(SystemLines(w, 1, mark), std::vector<std::string>{"Bob ist jetzt online."});
+  EXPECT_TRUE(SystemLines(w, 3, mark).empty());  // Carl is no friend of Bob's
+  // Friendship is one-way: Bob has not befriended Anna, so her leaving tells him nothing.
+  mark = w.outbox.sent.size();
+  w.core->UserRemoved(1);
+  EXPECT_TRUE(SystemLines(w, 4, mark).empty());
+}
+
+TEST(WorldContacts, WrongNamesAndFullListsAreRefusedWithALine) {
+  CoreWorld w;
+  w.Join(1, "Anna");
+  for (int i = 0; i < 101; ++i) {
+    ACCOUNT a;
+    a.name = "Gast" + std::to_string(i);
+    a.passwordHash = "x";
+    ASSERT_EQ(w.store.Create(&a), STORE_RESULT::OK);
+  }
+  const struct {
+    const char* line;
+    const char* answer;
+  } cases[] = {
+      {"/ignore Niemand", "Niemand hei\xDFt Niemand."},
+      {"/freund Anna", "Dich selbst kannst Du nicht als Freund eintragen."},
+      {"/ignore Anna", "Dich selbst kannst Du nicht ignorieren."},
+      {"/unignore Gast1", "Gast1 steht nicht auf Deiner Ignorierliste."},
+      {"/unfreund Gast1", "Gast1 steht nicht auf Deiner Freundesliste."},
+      {"/unfreund", "So geht es: /freund NAME, /unfreund NAME, /freunde zeigt die Liste."},
+      {"/ignore Gast1 Gast2", "So geht es: /ignore NAME, /unignore NAME, /ignore allein zeigt die Liste."},
+  };
+  for (const auto& c : cases) {
+    const size_t mark = w.outbox.sent.size();
+    Say(&w, 1, "Anna", c.line);
+    EXPECT_EQ(SystemLines(w, 1, mark), std::vector<std::string>{c.answer}) << c.line;
+    w.RunUntil(w.nowMs + 2000);  // under the chat rate
+  }
+  for (const char* verb : {"/ignore", "/freund"}) {
+    for (int i = 0; i < 100; ++i) {
+      Say(&w, 1, "Anna", std::string(verb) + " Gast" + std::to_string(i));
+      w.RunUntil(w.nowMs + 2000);
+    }
+    const size_t mark = w.outbox.sent.size();
+    Say(&w, 1, "Anna", std::string(verb) + " Gast100");
+    const auto answer = SystemLines(w, 1, mark);
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_NE(answer[0].find("ist voll (100 Namen)"), std::string::npos) << answer[0];
+  }
+  std::vector<CONTACT> stored;
+  ASSERT_EQ(w.store.Contacts(w.core->Sessions().at(1).account.id, CONTACT_LIST::IGNORED, &stored), STORE_RESULT::OK);
+  EXPECT_EQ(stored.size(), 100u);
+  EXPECT_EQ(w.Bad(1), 0);
+}
+
+TEST(WorldContacts, ListCommandsCountAgainstTheChatRate) {
+  CoreWorld w;
+  w.Join(1, "Anna");
+  w.Join(2, "Bob");
+  for (int i = 0; i < 20; ++i) Say(&w, 1, "Anna", i % 2 ? "/ignore Bob" : "/unignore Bob");
+  const auto lines = SystemLines(w, 1);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind("Zu viele Nachrichten", 0) == 0; }));
+  // Other commands stay the moderators'.
+  const size_t mark = w.outbox.sent.size();
+  w.RunUntil(w.nowMs + 120000);
+  Say(&w, 2, "Bob", "/kick Anna");
+  EXPECT_EQ(SystemLines(w, 2, mark), std::vector<std::string>{"Befehle sind Moderatoren vorbehalten."});
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 
 namespace {
 void Error(const char* text) { LOG_Write(nullptr, LOG_ERROR, text); }
+
+const char kScrolledBack[] = "\xAB zur\xFC" "ckgebl\xE4ttert - Ende: neueste Zeile \xBB";
+const char kNewLines[] = "\xAB neue Zeilen - Ende: neueste Zeile \xBB";
 }  // namespace
 
 SIMPLE_TEXTBOX::SIMPLE_TEXTBOX(GFXOBJ16* drawTarget, int16_t x, int16_t y, int16_t width, int16_t height,
@@ -35,6 +38,22 @@ SIMPLE_TEXTBOX::~SIMPLE_TEXTBOX() {
 void SIMPLE_TEXTBOX::DeleteAll() {
   if (messages) OBJLIST_Clear(messages, 1);
   count = 0;
+  scrolled = 0;
+  newLinesBelow = false;
+  changed = 1;
+}
+
+void SIMPLE_TEXTBOX::Scroll(int16_t lines) {
+  const int32_t wanted = static_cast<int32_t>(scrolled) + lines;
+  const int32_t oldest = count > 0 ? count - 1 : 0;
+  scrolled = static_cast<int16_t>(wanted < 0 ? 0 : wanted > oldest ? oldest : wanted);
+  if (scrolled == 0) newLinesBelow = false;
+  changed = 1;
+}
+
+const char* SIMPLE_TEXTBOX::Marker() const {
+  if (scrolled == 0) return nullptr;
+  return newLinesBelow ? kNewLines : kScrolledBack;
 }
 
 void SIMPLE_TEXTBOX::Trim() {
@@ -44,6 +63,7 @@ void SIMPLE_TEXTBOX::Trim() {
     delete oldest;
     --count;
   }
+  if (count > 0 && scrolled > count - 1) scrolled = static_cast<int16_t>(count - 1);
 }
 
 int16_t SIMPLE_TEXTBOX::AppendMessage(const char* text, int16_t copy) {
@@ -70,6 +90,11 @@ int16_t SIMPLE_TEXTBOX::AppendMessage(const char* text, int16_t copy) {
   }
   OBJLIST_Append(messages, item);
   ++count;
+  // A reader who scrolled back keeps the lines they are reading in view.
+  if (scrolled > 0) {
+    ++scrolled;
+    newLinesBelow = true;
+  }
   Trim();
   changed = 1;
   return 0;
@@ -87,7 +112,18 @@ void SIMPLE_TEXTBOX::ClearLine(GFXOBJ16* on, int16_t atX, int16_t atY, int16_t l
 void SIMPLE_TEXTBOX::Draw() {
   if (!messages || !target) return;
   int32_t top = box.y + box.height;
-  for (OBJNODE* node = messages->last; node; node = node->prev) {
+  OBJNODE* node = messages->last;
+  if (scrolled > 0) {
+    // The marker takes the newest line's place; the lines above it start `scrolled` lines back.
+    TXTONLY_TEXTBOX marker(const_cast<char*>(Marker()), style, 0);
+    if (marker.constructed) {
+      ClearLine(target, box.x, static_cast<int16_t>(top), static_cast<int16_t>(marker.Height()));
+      marker.Draw(target, box.x, static_cast<int16_t>(top));
+      top -= marker.Height() + lineSpacing;
+    }
+    for (int16_t skipped = 0; node && skipped < scrolled; ++skipped) node = node->prev;
+  }
+  for (; node; node = node->prev) {
     auto* item = static_cast<TEXTBOX_ITEM*>(node);
     const int32_t height = item->Height();
     ClearLine(target, box.x, static_cast<int16_t>(top), static_cast<int16_t>(height));

@@ -1,7 +1,9 @@
 // SIMPLE_TEXTBOX: a scrolling message list. The program appends lines; the box keeps the most
 // recent ones (fewer than its line limit) and draws them from the bottom up, the newest line with
 // its top edge at the box's bottom (y + height), older ones above it down to the box's top.
-// Lines are not wrapped. Main thread only.
+// Lines are not wrapped. The reader can scroll back through the held lines; while the view is not at
+// the newest line, the bottom line shows a marker instead, and new lines do not move the view.
+// Main thread only.
 #pragma once
 #include <cstdint>
 
@@ -41,6 +43,18 @@ class SIMPLE_TEXTBOX {
   // Number of messages held.
   int16_t Count() const { return count; }
 
+  // Moves the view `lines` lines towards older lines (negative: towards newer ones), kept between
+  // the newest line and the oldest held one; reaching the newest line clears the new-lines mark.
+  void Scroll(int16_t lines);
+  // Shows the newest line again.
+  void ScrollToNewest() { Scroll(static_cast<int16_t>(-scrolled)); }
+  // How many of the newest lines are below the view (0: the view shows the newest line).
+  int16_t Scrolled() const { return scrolled; }
+  // True when lines arrived while the view was scrolled back.
+  bool NewLinesBelow() const { return newLinesBelow; }
+  // The marker's text on the bottom line while scrolled back (Windows-1252), or null at the newest line.
+  const char* Marker() const;
+
   uint8_t constructed = 0;
 
  private:
@@ -52,4 +66,6 @@ class SIMPLE_TEXTBOX {
   int16_t lineLimit;
   int16_t count = 0;
   int16_t lineSpacing;
+  int16_t scrolled = 0;
+  bool newLinesBelow = false;
 };

@@ -9,6 +9,15 @@
 
 enum class STORE_RESULT { OK, NOT_FOUND, NAME_TAKEN, FAILED };
 
+// The personal lists an account keeps of other accounts: the users it ignores and its friends.
+enum class CONTACT_LIST { IGNORED = 0, FRIENDS = 1 };
+
+// One entry of a personal list: the other account's key and name.
+struct CONTACT {
+  int64_t id = 0;
+  std::string name;
+};
+
 // Where an account's figure stands: its last layer and square.
 struct ACCOUNT_POSITION {
   int64_t id = 0;  // the store's key of the account
@@ -41,6 +50,12 @@ class ACCOUNT_STORE {
   virtual STORE_RESULT Delete(const std::string& name) = 0;
   // Every account, ordered by name.
   virtual STORE_RESULT List(std::vector<ACCOUNT>* accounts) = 0;
+  // The entries of account `owner`'s list `list`, ordered by name. A deleted account leaves every list.
+  virtual STORE_RESULT Contacts(int64_t owner, CONTACT_LIST list, std::vector<CONTACT>* contacts) = 0;
+  // Puts account `other` on `owner`'s list `list` (already there: OK, nothing changes).
+  virtual STORE_RESULT AddContact(int64_t owner, CONTACT_LIST list, int64_t other) = 0;
+  // Takes account `other` off `owner`'s list `list`; NOT_FOUND when it was not there.
+  virtual STORE_RESULT RemoveContact(int64_t owner, CONTACT_LIST list, int64_t other) = 0;
   // The last failure in words, for the log.
   virtual std::string LastError() const = 0;
 };

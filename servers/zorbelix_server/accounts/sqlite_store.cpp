@@ -34,6 +34,12 @@ constexpr const char* kMigrations[] = {
     " status INTEGER NOT NULL DEFAULT 1, role INTEGER NOT NULL DEFAULT 0,"
     " created INTEGER NOT NULL, last_login INTEGER NOT NULL DEFAULT 0);",
     nullptr,  // the texts from Windows-1252 to UTF-8 (ConvertTextsToUtf8)
+    "CREATE TABLE contacts ("
+    " owner INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
+    " list INTEGER NOT NULL,"
+    " other INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
+    " PRIMARY KEY (owner, list, other));"
+    "CREATE INDEX contacts_other ON contacts(other);",
 };
 static_assert(sizeof kMigrations / sizeof kMigrations[0] == SQLITE_STORE::kSchemaVersion);
 
@@ -154,7 +160,8 @@ bool SQLITE_STORE::Open(const std::string& path) {
     return false;
   }
   sqlite3_busy_timeout(db_, 2000);
-  if (!Exec("PRAGMA journal_mode=WAL;") || !Exec("PRAGMA synchronous=FULL;") || !Migrate()) {
+  if (!Exec("PRAGMA journal_mode=WAL;") || !Exec("PRAGMA synchronous=FULL;") || !Exec("PRAGMA foreign_keys=ON;") ||
+      !Migrate()) {
     Close();
     return false;
   }
@@ -327,4 +334,38 @@ STORE_RESULT SQLITE_STORE::List(std::vector<ACCOUNT>* accounts) {
   int step;
   while ((step = sqlite3_step(s.get())) == SQLITE_ROW) accounts->push_back(ReadRow(s.get()));
   return step == SQLITE_DONE ? STORE_RESULT::OK : Fail("cannot list the accounts");
+}
+
+STORE_RESULT SQLITE_STORE::Contacts(int64_t owner, CONTACT_LIST list, std::vector<CONTACT>* contacts) {
+  Statement s(db_,
+              "SELECT accounts.id, accounts.name FROM contacts JOIN accounts ON accounts.id = contacts.other "
+              "WHERE contacts.owner = ?1 AND contacts.list = ?2 ORDER BY accounts.name;");
+  if (!s) return Fail("cannot read the list");
+  sqlite3_bind_int64(s.get(), 1, owner);
+  sqlite3_bind_int(s.get(), 2, static_cast<int>(list));
+  contacts->clear();
+  int step;
+  while ((step = sqlite3_step(s.get())) == SQLITE_ROW) contacts->push_back({sqlite3_column_int64(s.get(), 0), ColumnText(s.get(), 1)});
+  return step == SQLITE_DONE ? STORE_RESULT::OK : Fail("cannot read the list");
+}
+
+STORE_RESULT SQLITE_STORE::AddContact(int64_t owner, CONTACT_LIST list, int64_t other) {
+  Statement s(db_, "INSERT OR IGNORE INTO contacts (owner, list, other) VALUES (?1, ?2, ?3);");
+  if (!s) return Fail("cannot change the list");
+  sqlite3_bind_int64(s.get(), 1, owner);
+  sqlite3_bind_int(s.get(), 2, static_cast<int>(list));
+  sqlite3_bind_int64(s.get(), 3, other);
+  const int step = sqlite3_step(s.get());
+  if (step == SQLITE_CONSTRAINT) return STORE_RESULT::NOT_FOUND;  // one of the accounts is gone
+  return step == SQLITE_DONE ? STORE_RESULT::OK : Fail("cannot change the list");
+}
+
+STORE_RESULT SQLITE_STORE::RemoveContact(int64_t owner, CONTACT_LIST list, int64_t other) {
+  Statement s(db_, "DELETE FROM contacts WHERE owner = ?1 AND list = ?2 AND other = ?3;");
+  if (!s) return Fail("cannot change the list");
+  sqlite3_bind_int64(s.get(), 1, owner);
+  sqlite3_bind_int(s.get(), 2, static_cast<int>(list));
+  sqlite3_bind_int64(s.get(), 3, other);
+  if (sqlite3_step(s.get()) != SQLITE_DONE) return Fail("cannot change the list");
+  return sqlite3_changes(db_) == 1 ? STORE_RESULT::OK : STORE_RESULT::NOT_FOUND;
 }

@@ -9,8 +9,9 @@ struct sqlite3;
 
 class SQLITE_STORE : public ACCOUNT_STORE {
  public:
-  // 1: the accounts table; 2: its texts (mail, town) in UTF-8 instead of Windows-1252.
-  static constexpr int kSchemaVersion = 2;
+  // 1: the accounts table; 2: its texts (mail, town) in UTF-8 instead of Windows-1252; 3: the
+  // contacts table (ignore and friend lists).
+  static constexpr int kSchemaVersion = 3;
 
   SQLITE_STORE() = default;
   ~SQLITE_STORE() override;
@@ -32,6 +33,9 @@ class SQLITE_STORE : public ACCOUNT_STORE {
   STORE_RESULT SetPasswordHash(const std::string& name, const std::string& hash) override;
   STORE_RESULT Delete(const std::string& name) override;
   STORE_RESULT List(std::vector<ACCOUNT>* accounts) override;
+  STORE_RESULT Contacts(int64_t owner, CONTACT_LIST list, std::vector<CONTACT>* contacts) override;
+  STORE_RESULT AddContact(int64_t owner, CONTACT_LIST list, int64_t other) override;
+  STORE_RESULT RemoveContact(int64_t owner, CONTACT_LIST list, int64_t other) override;
   std::string LastError() const override { return error_; }
 
  private:

@@ -34,6 +34,15 @@ void ROUTER::ToLayer(int16_t layer, const std::vector<uint8_t>& message, uint32_
   ToMany(receivers_, message, coalesceKey);
 }
 
+void ROUTER::ToLayer(int16_t layer, const std::vector<uint8_t>& message,
+                     const std::function<bool(const SESSION&)>& wanted) {
+  receivers_.clear();
+  for (const auto& [id, session] : *sessions_) {
+    if (session.loggedIn && session.layer == layer && wanted(session)) receivers_.push_back(id);
+  }
+  ToMany(receivers_, message, 0);
+}
+
 void ROUTER::ToAll(const std::vector<uint8_t>& message) {
   receivers_.clear();
   for (const auto& [id, session] : *sessions_) {

@@ -3,6 +3,7 @@
 // changing this class alone.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ class ROUTER {
   // copy. A non-zero `coalesceKey` lets a newer message with the same key replace this one while it
   // still waits for a receiver that cannot keep up (a figure's moves: only the newest counts).
   void ToLayer(int16_t layer, const std::vector<uint8_t>& message, uint32_t except = 0, uint32_t coalesceKey = 0);
+  // Sends it to every logged-in user on `layer` for whom `wanted` holds, sharing one copy.
+  void ToLayer(int16_t layer, const std::vector<uint8_t>& message, const std::function<bool(const SESSION&)>& wanted);
   // Sends it to every logged-in user.
   void ToAll(const std::vector<uint8_t>& message);
   // A system line (chat packet, Windows-1252) to one user.

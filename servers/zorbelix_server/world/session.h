@@ -1,8 +1,10 @@
 // SESSION: one connected user of the world server, from the kernel's log-on to its removal.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "servers/zorbelix_server/accounts/account.h"
+#include "servers/zorbelix_server/accounts/account_store.h"
 #include "servers/zorbelix_server/moderation/rate_limit.h"
 
 struct SESSION {
@@ -21,4 +23,6 @@ struct SESSION {
   int32_t badMessages = 0;
   int64_t mutedUntilMs = 0;
   int64_t lastMuteNoticeMs = -1000000;
+  std::vector<CONTACT> ignored;  // the account's ignore list, loaded at login
+  std::vector<CONTACT> friends;  // the account's friend list, loaded at login
 };

@@ -1,4 +1,5 @@
 // The input callback of a visit: Ctrl, Escape, Enter, typed characters, Backspace, the function keys,
+// Page Up / Page Down / End (the chat box's scrollback),
 // left clicks (the open window first, then the screen menus, then the world) and right clicks
 // (walking).
 #include "engine/common/src/base/log.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr uint32_t kF1 = 112;
 constexpr int16_t kLeaveState = 2;  // the frame's result for Escape: the visit ends
 constexpr int32_t kSquare = 64;
+constexpr int16_t kScrollLines = 5;  // lines per Page Up / Page Down in the chat box
 
 bool Has(const BITFLAGS& flags, uint32_t bits) { return BITFLAGS_Test(&flags, bits) != 0; }
 
@@ -67,6 +69,10 @@ void CLIENT::OnKeyUp(uint32_t key) {
   if (key >= kF1 && key < kF1 + 12) return OnFunctionKey(key - kF1 + 1);
   if (key == VK_RETURN) return OnEnter();
   if (key == VK_BACK && input_) input_->DeleteLast();
+  if (!box_) return;
+  if (key == VK_PRIOR) box_->Scroll(kScrollLines);
+  if (key == VK_NEXT) box_->Scroll(-kScrollLines);
+  if (key == VK_END) box_->ScrollToNewest();
 }
 
 void CLIENT::OnCharacter(uint32_t character) {
@@ -78,6 +84,7 @@ void CLIENT::OnCharacter(uint32_t character) {
 }
 
 void CLIENT::OnEnter() {
+  if (box_) box_->ScrollToNewest();
   if (!input_) return;
   if (findFigureMode_) {
     FindFigure(input_->Text());

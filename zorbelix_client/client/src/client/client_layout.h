@@ -3,7 +3,8 @@
 #pragma once
 #include <cstdint>
 
-constexpr int16_t CLIENT_BOX_LINES = 30, CLIENT_BOX_SPACING = 2;
+// The box keeps fewer lines than its limit: the last 500, for reading back with Page Up.
+constexpr int16_t CLIENT_BOX_LINES = 501, CLIENT_BOX_SPACING = 2;
 constexpr int16_t CLIENT_INPUT_MAX = 80;
 // The input line's text colour: the darkest colour that is not the colour key 0, which the menus
 // copy as transparent (black text would let the map show through the letters).
