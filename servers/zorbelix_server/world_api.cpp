@@ -25,19 +25,26 @@ int16_t WORLD_PrepareDriver(NET_DRIVER* driver) {
 
 void WORLD_API::SRV_UserLoggedOn(uint32_t id) { core_->UserConnected(id); }
 
+namespace {
+// Time for the envelopes queued before a disconnect to leave: a writer gathers for up to 20 ms.
+constexpr int64_t kDisconnectGraceMs = 250;
+}  // namespace
+
 void WORLD_API::SRV_UserRemoved(uint32_t id) {
   core_->UserRemoved(id);
-  disconnects_.erase(std::remove(disconnects_.begin(), disconnects_.end(), id), disconnects_.end());
+  std::erase_if(disconnects_, [id](const PENDING_DISCONNECT& d) { return d.id == id; });
 }
 
 void WORLD_API::SRV_DataReceived(uint32_t receiver, uint32_t sender, const uint8_t* data, uint32_t length) {
-  core_->Receive(sender, data, length, WORLD_NowMs());
-  FlushDisconnects();
+  const int64_t now = WORLD_NowMs();
+  if (!Disconnecting(sender)) core_->Receive(sender, data, length, now);
+  FlushDisconnects(now);
 }
 
 void WORLD_API::SRV_Tick() {
-  core_->Tick(WORLD_NowMs());
-  FlushDisconnects();
+  const int64_t now = WORLD_NowMs();
+  core_->Tick(now);
+  FlushDisconnects(now);
 }
 
 void WORLD_API::Send(uint32_t receiver, int16_t module, int16_t id, const uint8_t* body, uint32_t length) {
@@ -65,13 +72,19 @@ void WORLD_API::SendToMany(const std::vector<uint32_t>& receivers, int16_t modul
 }
 
 void WORLD_API::Disconnect(uint32_t receiver) {
-  if (std::find(disconnects_.begin(), disconnects_.end(), receiver) == disconnects_.end()) disconnects_.push_back(receiver);
+  if (!Disconnecting(receiver)) disconnects_.push_back({receiver, WORLD_NowMs() + kDisconnectGraceMs});
 }
 
-void WORLD_API::FlushDisconnects() {
-  while (!disconnects_.empty()) {
-    const uint32_t id = disconnects_.back();
-    disconnects_.pop_back();
-    NETAPI_RemoveUser(id);
+bool WORLD_API::Disconnecting(uint32_t id) const {
+  return std::any_of(disconnects_.begin(), disconnects_.end(), [id](const PENDING_DISCONNECT& d) { return d.id == id; });
+}
+
+void WORLD_API::FlushDisconnects(int64_t nowMs) {
+  std::vector<uint32_t> due;
+  for (const PENDING_DISCONNECT& d : disconnects_) {
+    if (d.dueMs <= nowMs) due.push_back(d.id);
   }
+  // Each removal reports back through SRV_UserRemoved, which drops the entry.
+  for (uint32_t id : due) NETAPI_RemoveUser(id);
+  std::erase_if(disconnects_, [nowMs](const PENDING_DISCONNECT& d) { return d.dueMs <= nowMs; });
 }

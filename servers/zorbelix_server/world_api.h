@@ -1,6 +1,8 @@
 // WORLD_API: the world server on the network kernel. It hands log-ons, removals and messages to
 // the core and carries the core's answers out through the network API. Disconnects the core asks
-// for are carried out after the message being handled, never in the middle of it.
+// for are carried out after the message being handled, never in the middle of it, and only once the
+// lines sent just before (a kick's reason) had time to leave: until then the user's messages are
+// dropped.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -27,11 +29,17 @@ class WORLD_API : public NETAPI_BASE, public WORLD_OUTBOX {
   void Disconnect(uint32_t receiver) override;
 
  private:
-  // Removes the users whose disconnect was asked for.
-  void FlushDisconnects();
+  struct PENDING_DISCONNECT {
+    uint32_t id;
+    int64_t dueMs;
+  };
+  // Removes the users whose disconnect was asked for at least the grace time before `nowMs`.
+  void FlushDisconnects(int64_t nowMs);
+  // True when a disconnect of `id` was asked for.
+  bool Disconnecting(uint32_t id) const;
 
   WORLD_CORE* core_ = nullptr;
-  std::vector<uint32_t> disconnects_;
+  std::vector<PENDING_DISCONNECT> disconnects_;
 };
 
 // Readies a started server driver for the world: the broadcast figure's ID is kept from the users

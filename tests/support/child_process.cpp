@@ -42,6 +42,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
       lines_.emplace_back(line);
     }
     if (in) std::fclose(in);
+    readAll_ = true;
   });
 }
 
@@ -80,6 +81,12 @@ int ChildProcess::Wait(std::chrono::milliseconds timeout) {
     if (done == pid_) {
       ended_ = true;
       status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      // The output reaches its end once every process holding it open ended (a child's own
+      // children may keep it a while; Lines() then has what arrived).
+      const auto outputEnd = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+      while (!readAll_ && std::chrono::steady_clock::now() < outputEnd) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
       break;
     }
     if (std::chrono::steady_clock::now() > end) return -1;

@@ -4,6 +4,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -30,7 +31,8 @@ class ChildProcess {
   std::string WaitForLine(const std::string& text, std::chrono::milliseconds timeout);
   // The lines read so far.
   std::vector<std::string> Lines();
-  // Waits up to `timeout` for the end; the exit status, or -1 (still running, or ended by a signal).
+  // Waits up to `timeout` for the end and for the last lines it wrote; the exit status, or -1 (still
+  // running, or ended by a signal).
   int Wait(std::chrono::milliseconds timeout);
   // Sends a signal (SIGTERM, SIGKILL, ...).
   void Signal(int signal);
@@ -42,6 +44,7 @@ class ChildProcess {
   bool ended_ = false;
   int status_ = -1;
   std::thread reader_;
+  std::atomic<bool> readAll_{false};  // the reader met the end of the output
   std::mutex mutex_;
   std::vector<std::string> lines_;
 };

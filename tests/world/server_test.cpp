@@ -307,7 +307,8 @@ TEST(WorldServer, CountsOfOneReadInTheSingular) {
   ASSERT_TRUE(Pump({&mia, &bob}, [&] { return Count<ZBXM_MUSICLIST>(bob, ZBXMSG_MUSICLIST) == 1; }));
   mia.Send(ZBXM_MUSICCHOICE{static_cast<int32_t>(mia.id), 0});
   Settle({&mia, &bob});
-  server.Run([](WORLD_CORE& core) { core.Tick(WORLD_NowMs() + 6000); });
+  // A music choice stays open as long as the client's window (20 s) and a little more.
+  server.Run([](WORLD_CORE& core) { core.Tick(WORLD_NowMs() + 23000); });
   const auto chosen = [&] {
     for (const std::string& line : bob.Lines()) {
       if (line.rfind("Gew\xE4hlte Musik: ", 0) == 0) return line;
