@@ -82,6 +82,23 @@ TEST_F(ObjCtrlTest, AnItemUnderTheOwnFigureIsTakenOnlyOnce) {
   EXPECT_NE(objects.FindItem(401), nullptr);
 }
 
+TEST_F(ObjCtrlTest, ARefusedItemIsShownAgainAndOfferedOnceTheOwnFigureCameBack) {
+  ZORBFIGUR* own = Figure(3, 3, 31, "ich");
+  objects.SetOwnFigure(own);
+  auto* here = new ZORBITEM(64 * 3 + 8, 64 * 3 + 8, 5, 402, &loader);
+  objects.Add(here);
+  ASSERT_EQ(objects.TakenItem(), here);
+  here->SetTaken();
+  here->Refuse();
+  EXPECT_FALSE(here->Taken()) << "back on the ground at once";
+  EXPECT_TRUE(here->RedrawRequested());
+  EXPECT_EQ(objects.TakenItem(), nullptr) << "not asked for again while the figure still stands on it";
+  own->MoveTo(64 * 4 + 32, 64 * 3 + 32, 4, 3);
+  EXPECT_EQ(objects.TakenItem(), nullptr);
+  own->MoveTo(64 * 3 + 32, 64 * 3 + 32, 3, 3);
+  EXPECT_EQ(objects.TakenItem(), here) << "stepping onto it again takes it";
+}
+
 TEST_F(ObjCtrlTest, NamesListLinesHoldAtMost68Characters) {
   const char* names[] = {"Alexandra", "Bernhard", "Christiane", "Dominik", "Elisabeth", "Friedrich",
                          "Gabriele",  "Heinrich", "Ingeborg",   "Joachim", "Katharina", "Ludwig"};

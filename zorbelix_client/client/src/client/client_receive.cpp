@@ -281,6 +281,11 @@ void CLIENT::OnItemRemoved(const ZBXM_ITEMREMOVED& message) {
 
 void CLIENT::OnNotTaken(const ZBXM_NOTTAKEN& message) {
   if (message.id != OwnId()) return;
+  ZORBITEM* item = objects_->FindItem(pendingItem_);
+  if (item) {
+    item->Refuse();
+    sceneChanged_ = true;
+  }
   pendingItem_ = -1;
   Show("Der Gegenstand wurde nicht aufgenommen!");
 }

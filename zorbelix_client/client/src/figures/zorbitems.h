@@ -26,11 +26,22 @@ class ZORBITEM : public ZORBOBJ {
   bool Taken() const { return taken; }
   // Marks the item as picked up by the own figure until the server answers.
   void SetTaken() { taken = true; }
+  // The server refused the pick-up: the item lies on the ground again (redrawn at once) and is not
+  // offered again before the own figure has stood on another square.
+  void Refuse() {
+    taken = false;
+    refused = true;
+    RequestRedraw();
+  }
+  bool Refused() const { return refused; }
+  // The own figure stood elsewhere: the item may be taken again.
+  void ClearRefusal() { refused = false; }
 
  private:
   int16_t type;
   int32_t number;
   bool taken = false;
+  bool refused = false;
   GLOB_LOADER* loader;
 };
 
