@@ -83,6 +83,16 @@ bool Server::Account(const std::string& name, ACCOUNT* account) const {
   return store.Open((folder_ / "world.db").string()) && store.Find(name, account) == STORE_RESULT::OK;
 }
 
+bool Server::Place(const std::string& name, int layer, int x, int y) const {
+  SQLITE_STORE store;
+  ACCOUNT account;
+  if (!store.Open((folder_ / "world.db").string()) || store.Find(name, &account) != STORE_RESULT::OK) return false;
+  account.lastLayer = static_cast<int16_t>(layer);
+  account.lastX = x;
+  account.lastY = y;
+  return store.Update(account) == STORE_RESULT::OK;
+}
+
 void Server::Kill() {
   if (!process_ || !process_->Running()) return;
   process_->Signal(SIGKILL);

@@ -34,6 +34,9 @@ class Server {
   void AddModerator(const std::string& name, const std::string& password) const;
   // The stored account `name`, read from the server's database; false when there is none.
   bool Account(const std::string& name, ACCOUNT* account) const;
+  // Stores square (x, y) of `layer` as where account `name` enters at its next login; false when
+  // there is no such account or the store fails.
+  bool Place(const std::string& name, int layer, int x, int y) const;
   // Kills the server at once.
   void Kill();
   // The server's log so far.

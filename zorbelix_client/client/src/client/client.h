@@ -181,9 +181,13 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   ZORBFIGUR* MakeFigure(const ZBXM_ENTERLAYER& message);
   void PlayEffect(int16_t kind, int32_t x, int32_t y);
   void PlaySound(int16_t number);
-  // Scrolls the view so that the world point (x, y) comes into view.
+  // Scrolls the view smoothly so that a figure standing at the world point (x, y) comes to the
+  // middle of the map area the menus leave free.
   void ScrollToWorld(int32_t x, int32_t y);
   void ScrollToOwnFigure();
+  // Once per frame: when the own figure (with its name label) comes near an edge of the free map
+  // area, or under a menu, the view scrolls it back to the middle, as far as the layer's edges allow.
+  void KeepOwnFigureInView();
   // The layer the own figure left to through an exit.
   int16_t OwnTargetLayer() const;
   void ApplyPlayerStats();
@@ -221,10 +225,9 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   void SetStat(int16_t stat, int16_t value);
   // Private chat with `partner` on, or off; the figure menu shows the flag.
   void SetPrivate(bool on, int32_t partner = 0);
-  // F1 and chat entry 1 / F2 and chat entry 2; the view offset follows the chat menu's height.
+  // F1 and chat entry 1 / F2 and chat entry 2; the view brings the own figure back into the map area.
   void ToggleChatFold();
   void SwitchChatHeight();
-  void ApplyViewOffset(int16_t offset);
   // Forgets `figure` in the figure menu when it is the one shown there (before it is destroyed).
   void ForgetShownFigure(const ZORBFIGUR* figure);
 

@@ -1,6 +1,7 @@
 // The main map: layers, the loading screen and the walking test.
 #include "zorbelix_client/client/src/map/mainmap.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/base/src/mem.h"
@@ -8,6 +9,7 @@
 #include "engine/gfx/src/obj/fcflib_osgfxobj.h"
 #include "engine/gfx/src/obj/gfxobj16.h"
 #include "engine/tileengine/src/tileengine.h"
+#include "engine/tileengine/src/tilemanager.h"
 #include "zorbelix_client/client/src/map/worldtimer.h"
 
 namespace {
@@ -140,6 +142,14 @@ void MAINMAP::StepScroll() {
 
 int32_t MAINMAP::ScrollX() const { return engine_ ? engine_->ScrollX() : 0; }
 int32_t MAINMAP::ScrollY() const { return engine_ ? engine_->ScrollY() : 0; }
+
+// The tile engine keeps one cell of the map beyond the view's far edge.
+int32_t MAINMAP::MaxScrollX() const {
+  return engine_ ? std::max(0, engine_->MapWidth() - kViewWidth - 1) * TILE_SIZE : 0;
+}
+int32_t MAINMAP::MaxScrollY() const {
+  return engine_ ? std::max(0, engine_->MapHeight() - kViewHeight - 1) * TILE_SIZE : 0;
+}
 
 bool MAINMAP::SquareBlocked(int32_t column, int32_t row) const {
   if (!engine_) return true;

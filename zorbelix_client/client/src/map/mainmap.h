@@ -47,6 +47,10 @@ class MAINMAP : public SQUARE_MAP {
   // The tile engine's scroll position in pixels; world x = screen x + ScrollX().
   int32_t ScrollX() const;
   int32_t ScrollY() const;
+  // The largest scroll position the layer allows (0 without a layer or for a layer no larger than
+  // the view).
+  int32_t MaxScrollX() const;
+  int32_t MaxScrollY() const;
   // True when any of the cells (column, row), (column + 1, row), (column + 1, row + 1),
   // (column, row + 1) is blocked; every square is blocked without a layer.
   bool SquareBlocked(int32_t column, int32_t row) const override;
