@@ -12,6 +12,7 @@
 namespace {
 
 using zbxe2e::Bots;
+using zbxe2e::RegistrationPages;
 using zbxe2e::Server;
 using zbxe2e::Visit;
 
@@ -68,16 +69,6 @@ int InkInInputLine(const std::string& png) {
   return ink;
 }
 
-// The start page's "Anmelden", the look page, the hobby page (box 3 takes entry 5), the person page
-// with the home town "Kiel", and the login page as `name`.
-std::string RegistrationPages(const std::string& name) {
-  return "frames 3\nwait 5600\nframes 2\n"
-         "click 180 270\nwait 800\n"
-         "click 440 500\nwait 800\n"
-         "click 250 300\nclick 500 272\nwait 300\nclick 150 470\nwait 800\n"
-         "char Kiel\nkey down\nchar lotte@zorbel.example\nwait 200\nclick 150 470\nwait 800\n"
-         "key down\nchar " + name + "\nkey down\nchar geheim123\nwait 200\nclick 140 460\nwait 4000\n";
-}
 
 TEST(ZorbelixUi, TheProgramRegistersTypesAChatLineAndLeavesThroughTheQuitWindow) {
   Scratch scratch;

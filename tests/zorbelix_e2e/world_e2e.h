@@ -16,6 +16,11 @@ namespace zbxe2e {
 
 using Lines = std::vector<std::string>;
 
+// An input script for the program zorbelix_client: the intro, the start page's "Anmelden", the look
+// page, the hobby page (box 3 takes entry 5), the person page with the home town "Kiel", and the
+// login page as `name` with the password "geheim123", then four seconds for the login.
+std::string RegistrationPages(const std::string& name);
+
 // zorbelix_server on 127.0.0.1 with port 0, the demo world and a database in `folder`.
 class Server {
  public:

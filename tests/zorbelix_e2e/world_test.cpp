@@ -129,7 +129,7 @@ TEST(ZorbelixWorld, EscapeEndsTheVisitAndALostServerEndsItToo) {
   Visit staying(scratch.path() / "staying", server.Port(), "Anna", "geheim123", false, "wait 60000\nkey escape\n");
   ASSERT_TRUE(staying.WaitFor("Zorbelix Client: Player created: do scroll init."));
   server.Kill();
-  EXPECT_EQ(staying.Wait(std::chrono::seconds(30)), 10) << "a lost server ends the visit";
+  EXPECT_EQ(staying.Wait(std::chrono::seconds(30)), 13) << "a lost server ends the visit";
   EXPECT_TRUE(staying.ShowedLine("Die Verbindung zum Zorbel ist verloren gegangen.") ||
               staying.ShowedLine("Die Verbindung zum Zorbel wurde geschlossen."))
       << testing::PrintToString(staying.Shown());

@@ -17,6 +17,7 @@
 #include "zorbelix_client/client/sharedsource/zbx_messages.h"
 #include "zorbelix_client/client/src/client/client_windows.h"
 #include "zorbelix_client/client/src/login/player_data.h"
+#include "zorbelix_client/client/src/login/visit_notice.h"
 
 class CHAT;
 class COMINPUT;
@@ -53,7 +54,8 @@ enum CLIENT_END : int16_t {
   CLIENT_END_RUNNING = 0,
   CLIENT_END_EXIT = 1,     // the program window was closed (the program ends)
   CLIENT_END_LEAVE = 2,    // Escape or the quit window: back to the start page
-  CLIENT_END_LOST = 3,     // the connection ended
+  CLIENT_END_LOST = 3,     // the connection ended (a moderator, the server stopped, lost)
+  CLIENT_END_REFUSED = 4,  // the server refused the login
 };
 
 // Failure code of Init (low 16 bits all ones).
@@ -87,6 +89,11 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   int16_t Redraw() override;
   // How the loop ended.
   CLIENT_END Ended() const { return end_; }
+  // What the player is to be told about how the visit ended (a refused login: the server's reason;
+  // an ended connection: what happened, with the server's last line just before), or null.
+  const VISIT_NOTICE* Notice() const { return hasNotice_ ? &notice_ : nullptr; }
+  // True once the server accepted the login.
+  bool LoggedIn() const { return loggedIn_; }
 
   // Opens the connection with the log-on request (texts in the text box).
   void Connect();
@@ -119,6 +126,8 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   // client_text.cpp: the text box.
   void Show(const char* line);
   void ShowText(int32_t number, const char* line = nullptr);
+  // Ends the visit because the connection ended, with program text `number` as what happened.
+  void ConnectionEnded(int32_t number);
 
   // client_receive.cpp: one handler per received world message.
   void ReceiveWorld(int16_t number, const uint8_t* body, uint32_t length);
@@ -279,6 +288,12 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   int32_t privatePartner_ = 0;
   int32_t selectedFigure_ = 0;          // the figure selected on the map
   bool loggedIn_ = false;
+  // The server's last line (a chat packet) and when it came: a moderator's reason just before the
+  // connection ends.
+  std::string lastServerLine_;
+  uint32_t lastServerLineTick_ = 0;
+  VISIT_NOTICE notice_{};
+  bool hasNotice_ = false;
 
   int16_t requestedWindow_ = CLIENT_WINDOW_NONE;
   int16_t openWindow_ = CLIENT_WINDOW_NONE;
