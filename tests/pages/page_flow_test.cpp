@@ -158,7 +158,8 @@ TEST_F(PageFlowTest, ARefusedLoginShowsTheReasonOnTheLoginPageWithTheEntriesKept
       "click 140 460\nwait 800\n"                                          // continue: accepted this time
       "key escape\nwait 500\n",
       "PAGE_PROBE_ENDS=refused,left ENGINE_LOG='" + (folder / "log.txt").string() + "'");
-  const std::string visit = "visit first=0 login=neu server=srv.zorbel password=2 look=0,0,0,0,0 hobbies=0,0,0,0 town= email= ";
+  const std::string visit =
+      "visit first=0 login=neu server=srv.zorbel password=2 look=0,0,0,0,0 hobbies=0,0,0,0 town= email= ";
   EXPECT_NE(out.find(visit + "set=bernd\n" + visit + "set=bernd\n"), std::string::npos)
       << "the same entries twice, the refused name not remembered\n" << out;
   EXPECT_NE(out.find("flow ended 0"), std::string::npos) << out;

@@ -18,13 +18,16 @@ std::vector<std::string> LinesOf(const VISIT_NOTICE& notice) {
 }
 
 TEST(VisitNotice, ShortTextsTakeALineEachAndEmptyTextsNone) {
-  const VISIT_NOTICE notice = VISIT_MakeNotice("Verbindung beendet", {"Du wurdest gesperrt.", "", "Die Verbindung zum Zorbel wurde geschlossen."});
+  const VISIT_NOTICE notice = VISIT_MakeNotice(
+      "Verbindung beendet", {"Du wurdest gesperrt.", "", "Die Verbindung zum Zorbel wurde geschlossen."});
   EXPECT_STREQ(notice.title, "Verbindung beendet");
-  EXPECT_EQ(LinesOf(notice), (std::vector<std::string>{"Du wurdest gesperrt.", "Die Verbindung zum Zorbel wurde geschlossen."}));
+  EXPECT_EQ(LinesOf(notice),
+            (std::vector<std::string>{"Du wurdest gesperrt.", "Die Verbindung zum Zorbel wurde geschlossen."}));
 }
 
 TEST(VisitNotice, LongTextsWrapAtBlanksAndOverlongWordsAreCut) {
-  const std::string sentence = "Zu viele Nachrichten: Du bist f\xFCr 60 Sekunden stummgeschaltet und kannst danach schreiben.";
+  const std::string sentence =
+      "Zu viele Nachrichten: Du bist f\xFCr 60 Sekunden stummgeschaltet und kannst danach schreiben.";
   const std::string word(120, 'x');
   const VISIT_NOTICE notice = VISIT_MakeNotice("T", {sentence, word});
   const std::vector<std::string> lines = LinesOf(notice);

@@ -86,6 +86,7 @@ void MAINMAP::Draw(GFXOBJ16* target) {
     if (engine_) {
       engine_->Animate();
       engine_->Draw();
+      ClearBeyondLayer(target);
     }
   } else if (loadPicture_) {
     GFXOBJ16_Draw(loadPicture_, target, 0);
@@ -95,6 +96,20 @@ void MAINMAP::Draw(GFXOBJ16* target) {
     GFXOBJ16_Fill(target, &screen, 0);
   }
   redraw_ = 0;
+}
+
+void MAINMAP::ClearBeyondLayer(GFXOBJ16* target) const {
+  const int32_t right = std::clamp(engine_->MapWidth() * TILE_SIZE - ScrollX(), 0, kScreenWidth);
+  const int32_t bottom = std::clamp(engine_->MapHeight() * TILE_SIZE - ScrollY(), 0, kScreenHeight);
+  if (right < kScreenWidth) {
+    const GFXRECT strip{static_cast<int16_t>(right), 0, static_cast<int16_t>(kScreenWidth - right), kScreenHeight};
+    GFXOBJ16_Fill(target, &strip, 0);
+  }
+  if (bottom < kScreenHeight) {
+    const GFXRECT strip{0, static_cast<int16_t>(bottom), static_cast<int16_t>(right),
+                        static_cast<int16_t>(kScreenHeight - bottom)};
+    GFXOBJ16_Fill(target, &strip, 0);
+  }
 }
 
 void MAINMAP::ScrollTo(int32_t screenX, int32_t screenY) {
