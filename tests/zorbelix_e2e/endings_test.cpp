@@ -126,4 +126,17 @@ TEST(ZorbelixEndings, AServerThatStopsLeavesThePlayerOnTheStartPageWithTheReason
   EXPECT_NE(WindowPixel(shots + "/stopped.png"), WindowPixel(shots + "/start.png"));
 }
 
+TEST(ZorbelixEndings, AServerThatIsNotThereIsToldOnTheStartPage) {
+  Scratch scratch;
+  Server server(scratch.path() / "server");
+  const uint16_t port = server.Port();
+  server.Kill();
+  Visit visit(scratch.path() / "carla", port,
+              LoginPage("Carla", "richtig123") + "key escape\nwait 300\nkey escape\n");  // the window, the start page
+  EXPECT_EQ(visit.Wait(), 0) << testing::PrintToString(visit.Shown());
+  EXPECT_EQ(visit.Count("PAGE: Message: Keine Verbindung"), 1) << testing::PrintToString(visit.Log());
+  EXPECT_EQ(visit.Count("PAGE: Message: FEHLER: Verbindung fehlgeschlagen!"), 1);
+  EXPECT_EQ(RememberedName(visit), "(none)");
+}
+
 }  // namespace

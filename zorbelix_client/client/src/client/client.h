@@ -128,6 +128,8 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   void ShowText(int32_t number, const char* line = nullptr);
   // Ends the visit because the connection ended, with program text `number` as what happened.
   void ConnectionEnded(int32_t number);
+  // Ends the visit `how` (when it still runs) with `notice` for the page the player returns to.
+  void EndWithNotice(CLIENT_END how, const VISIT_NOTICE& notice);
 
   // client_receive.cpp: one handler per received world message.
   void ReceiveWorld(int16_t number, const uint8_t* body, uint32_t length);

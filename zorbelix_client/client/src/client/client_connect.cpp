@@ -45,7 +45,11 @@ void CLIENT::Connect() {
   ShowText(CLIENT_TEXT_CONNECTING, "Bitte warten...");
   connection_ = CLIENT_CONNECTING;
   user_ = SendLogonRequest(flow_->driver, address_.GetKey(), "not-set", address_.GetPort(), ip.a, ip.b, ip.c, ip.d);
-  if (!user_) ShowText(CLIENT_TEXT_CONNECT_FAILED, "FEHLER: Verbindung fehlgeschlagen!");
+  if (!user_) {
+    ShowText(CLIENT_TEXT_CONNECT_FAILED, "FEHLER: Verbindung fehlgeschlagen!");
+    EndWithNotice(CLIENT_END_LOST, VISIT_MakeNotice("Keine Verbindung", {"FEHLER: Verbindung fehlgeschlagen!",
+                                                                           "Bitte sp\xE4ter erneut versuchen."}));
+  }
 }
 
 void CLIENT::Disconnect() {
@@ -88,17 +92,21 @@ void CLIENT::OnLogoffAccepted(uint32_t) {
   connection_ = CLIENT_LOGGED_OFF;
 }
 
+void CLIENT::EndWithNotice(CLIENT_END how, const VISIT_NOTICE& notice) {
+  if (end_ != CLIENT_END_RUNNING) return;
+  notice_ = notice;
+  hasNotice_ = true;
+  EndVisit(how);
+}
+
 void CLIENT::ConnectionEnded(int32_t number) {
   ShowText(number);
-  if (end_ != CLIENT_END_RUNNING) return;
   const char* text = texts_ ? texts_->GetText(number) : nullptr;
   std::vector<std::string> lines;
   // A line the server sent just before it ended the connection tells why (a moderator's kick or ban).
   if (!lastServerLine_.empty() && TIMING_Ticks() - lastServerLineTick_ <= kLastWordsMs) lines.push_back(lastServerLine_);
   if (text) lines.push_back(text);
-  notice_ = VISIT_MakeNotice("Verbindung beendet", lines);
-  hasNotice_ = true;
-  EndVisit(CLIENT_END_LOST);
+  EndWithNotice(CLIENT_END_LOST, VISIT_MakeNotice("Verbindung beendet", lines));
 }
 
 void CLIENT::OnConnectionLost() { ConnectionEnded(CLIENT_TEXT_CONNECTION_LOST); }

@@ -129,9 +129,7 @@ void CLIENT::OnLoginFailed(const ZBXM_LOGINFAILED& message) {
   Show(LOGIN_RefusedText());
   Show(reason.c_str());
   // The player goes back to the page where the entries can be corrected, with the reason shown there.
-  notice_ = VISIT_MakeNotice(LOGIN_RefusedText(), {reason});
-  hasNotice_ = true;
-  EndVisit(CLIENT_END_REFUSED);
+  EndWithNotice(CLIENT_END_REFUSED, VISIT_MakeNotice(LOGIN_RefusedText(), {reason}));
 }
 
 void CLIENT::OnEnterLayer(const ZBXM_ENTERLAYER& message) {
