@@ -54,6 +54,7 @@ struct NEXT_PASS {
   const VISIT_NOTICE* Notice() const { return hasNotice ? &notice : nullptr; }
 };
 
+// The pass end of a page result: `done` leads to a visit, `back` to the start page again.
 PASS_END PassEnd(int16_t result, int16_t done, int16_t back) {
   if (result == done) return PASS_VISIT;
   if (result == back) return PASS_AGAIN;
