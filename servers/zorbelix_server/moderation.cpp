@@ -1,4 +1,5 @@
 // Chat commands of moderators and operators: lines that start with "/".
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -18,7 +19,7 @@ const char* const kHelp[] = {
     "/ban NAME - sperrt NAME",
     "/warp NAME EBENE - schickt NAME auf eine Ebene",
     "/announce TEXT - Ansage an alle",
-    "/poll SEKUNDEN Frage | Antwort | Antwort ...",
+    "/poll SEKUNDEN Frage ; Antwort ; Antwort ...",
     "/music SEKUNDEN - Musikwahl auf dieser Ebene",
 };
 
@@ -120,9 +121,12 @@ void WORLD_CORE::EventCommand(SESSION* s, const std::string& verb, const std::st
     if (!StartMusic(s->layer, number)) router_.SystemLine(s->id, "Musikwahl nicht gestartet.");
     return;
   }
+  // Question and answers are separated by ";", which the chat line can type, or by "|" (scripts).
+  std::string separated = rest;
+  std::replace(separated.begin(), separated.end(), '|', ';');
   std::vector<std::string> parts;
-  std::istringstream fields(rest);
-  for (std::string part; std::getline(fields, part, '|');) parts.push_back(Trim(part));
+  std::istringstream fields(separated);
+  for (std::string part; std::getline(fields, part, ';');) parts.push_back(Trim(part));
   const std::string question = parts.empty() ? std::string() : parts.front();
   std::vector<std::string> answers(parts.size() > 1 ? parts.begin() + 1 : parts.end(), parts.end());
   bool fits = !question.empty() && question.size() < kZbxQuestionWidth;

@@ -82,6 +82,23 @@ TEST_F(ObjCtrlTest, AnItemUnderTheOwnFigureIsTakenOnlyOnce) {
   EXPECT_NE(objects.FindItem(401), nullptr);
 }
 
+TEST_F(ObjCtrlTest, ARefusedItemIsShownAgainAndOfferedOnceTheOwnFigureCameBack) {
+  ZORBFIGUR* own = Figure(3, 3, 31, "ich");
+  objects.SetOwnFigure(own);
+  auto* here = new ZORBITEM(64 * 3 + 8, 64 * 3 + 8, 5, 402, &loader);
+  objects.Add(here);
+  ASSERT_EQ(objects.TakenItem(), here);
+  here->SetTaken();
+  here->Refuse();
+  EXPECT_FALSE(here->Taken()) << "back on the ground at once";
+  EXPECT_TRUE(here->RedrawRequested());
+  EXPECT_EQ(objects.TakenItem(), nullptr) << "not asked for again while the figure still stands on it";
+  own->MoveTo(64 * 4 + 32, 64 * 3 + 32, 4, 3);
+  EXPECT_EQ(objects.TakenItem(), nullptr);
+  own->MoveTo(64 * 3 + 32, 64 * 3 + 32, 3, 3);
+  EXPECT_EQ(objects.TakenItem(), here) << "stepping onto it again takes it";
+}
+
 TEST_F(ObjCtrlTest, NamesListLinesHoldAtMost68Characters) {
   const char* names[] = {"Alexandra", "Bernhard", "Christiane", "Dominik", "Elisabeth", "Friedrich",
                          "Gabriele",  "Heinrich", "Ingeborg",   "Joachim", "Katharina", "Ludwig"};
@@ -228,6 +245,42 @@ TEST_F(ObjCtrlTest, EffectsAdvanceByElapsedTimeAndEndOnce) {
   EXPECT_FALSE(looping.Ended());
 }
 
+// An item belongs to the square its point lies on (that is where it is taken); it is drawn inside
+// that square wherever the point lies in it (the server names the square's middle), so that a click
+// anywhere on its picture is a click on its square.
+TEST_F(ObjCtrlTest, AnItemIsDrawnInsideItsSquareWhereverItsPointLies) {
+  constexpr int32_t kLeft = 5 * 64, kTop = 3 * 64;
+  const struct {
+    const char* where;
+    int32_t x, y;
+  } kPoints[] = {{"middle", kLeft + 32, kTop + 32}, {"top left", kLeft, kTop}, {"bottom right", kLeft + 63, kTop + 63}};
+  for (const auto& point : kPoints) {
+    SCOPED_TRACE(point.where);
+    ZORBITEM item(point.x, point.y, 5, 901, &loader);
+    const GFXRECT rect = item.ScreenRect(0, 0);
+    EXPECT_GE(rect.x, kLeft);
+    EXPECT_GE(rect.y, kTop);
+    EXPECT_LE(rect.x + rect.width, kLeft + 64);
+    EXPECT_LE(rect.y + rect.height, kTop + 64);
+    GFXOBJ16 screen{};
+    ASSERT_EQ(GFXOBJ16_Create(&screen, 0, 0, 640, 320, 0), 0);
+    GFXOBJ16_FillAll(&screen, 0x1234);
+    ASSERT_EQ(item.Draw(&screen, 0, 0), 0);
+    int drawn = 0, outside = 0;
+    for (int y = 0; y < 320; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        if (PixelOf(screen.surface, x, y) == 0x1234) continue;
+        ++drawn;
+        const bool inRect = x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+        outside += inRect ? 0 : 1;
+      }
+    }
+    EXPECT_GT(drawn, 200) << "the picture was drawn";
+    EXPECT_EQ(outside, 0) << "every pixel drawn lies in the item's rectangle";
+    GFXOBJ16_Clear(&screen);
+  }
+}
+
 TEST_F(ObjCtrlTest, DrawingRestoresTheScreenUnderAMovedObject) {
   GFXOBJ16 screen{};
   ASSERT_EQ(GFXOBJ16_Create(&screen, 0, 0, 320, 240, 0), 0);
@@ -235,9 +288,9 @@ TEST_F(ObjCtrlTest, DrawingRestoresTheScreenUnderAMovedObject) {
   auto* item = new ZORBITEM(40, 40, 3, 600, &loader);
   objects.Add(item);
   ASSERT_EQ(objects.Draw(&screen, 0, 0, true), 0);
-  EXPECT_NE(PixelOf(screen.surface, 64, 64), 0x1234);
+  EXPECT_NE(PixelOf(screen.surface, 32, 32), 0x1234);
   ASSERT_EQ(objects.Draw(&screen, 100, 0, false), 0) << "scrolled: the item moves off its old place";
-  EXPECT_EQ(PixelOf(screen.surface, 64, 64), 0x1234);
+  EXPECT_EQ(PixelOf(screen.surface, 32, 32), 0x1234);
   objects.RemoveItem(600);
   ASSERT_EQ(objects.Draw(&screen, 0, 0, false), 0);
   for (int x = 0; x < 320; x += 7) {

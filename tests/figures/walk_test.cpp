@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "tests/figures/fake_world.h"
@@ -105,6 +106,62 @@ TEST_F(WalkTest, AnExitTwoSquaresBelowIsReachedFromTheSquareAboveItAndJumpedOnto
   EXPECT_TRUE(left);
   EXPECT_EQ(figure->Y() - before, 80) << "jumped 80 pixels down";
   EXPECT_TRUE(CollectedLog::Has("Player Change Layer"));
+}
+
+// Exits in a wall that the figure does not face straight: the figure walks to the free square beside
+// the exit and jumps straight into it, whatever row and column it starts from.
+TEST_F(WalkTest, AnExitInASideWallIsJumpedIntoFromTheFreeSquareBesideIt) {
+  struct Case {
+    int16_t fromX, fromY;  // where the figure stands
+    int16_t exitX, exitY;  // the exit in the wall
+    int16_t besideX, besideY;
+    int16_t jumpDirection;
+  };
+  const Case cases[] = {
+      {4, 2, 0, 5, 1, 5, 6},  // west wall, the figure up and to the right
+      {4, 8, 0, 5, 1, 5, 6},  // west wall, the figure down and to the right
+      {3, 2, 9, 6, 8, 6, 2},  // east wall, the figure up and to the left
+      {1, 8, 9, 6, 8, 6, 2},  // east wall, the figure down and to the left
+      {7, 2, 4, 9, 4, 8, 4},  // south wall, the figure up and to the right
+      {2, 7, 6, 0, 6, 1, 0},  // north wall, the figure down and to the left
+  };
+  for (const Case& c : cases) {
+    world.blocked.clear();
+    world.exits.clear();
+    for (int16_t i = 0; i < 10; ++i) {  // walls all round, the exit one of their squares
+      for (const auto& wall : {std::make_pair(int16_t{0}, i), std::make_pair(int16_t{9}, i),
+                                                      std::make_pair(i, int16_t{0}), std::make_pair(i, int16_t{9})}) {
+        world.blocked.insert(wall);
+      }
+    }
+    world.blocked.erase({c.exitX, c.exitY});
+    world.exits.insert({c.exitX, c.exitY});
+    ZORBOBJ_CTRL walkers;
+    auto* figure = new ZORBFIGUR(c.fromX, c.fromY, 1, &loader, FIGUR_LOOK{0, 0, 0, 0, 0, 0, 1, -1}, "Wanda", nullptr,
+                                 &clock);
+    figure->SetWorld(&world);
+    walkers.Add(figure);
+    walkers.SetOwnFigure(figure);
+    figure->MoveTo(figure->X(), figure->Y(), c.exitX, c.exitY);
+    const std::string where = std::to_string(c.exitX) + "," + std::to_string(c.exitY);
+    ASSERT_TRUE(figure->Moving()) << where;
+    const uint32_t start = clock.now;
+    bool left = false, jumped = false;
+    while (!left && clock.now - start < 20000) {
+      clock.now += 40;
+      walkers.StepMovements(clock.now);
+      if (figure->Jumping() && !jumped) {  // the square the jump starts from
+        jumped = true;
+        EXPECT_EQ(figure->SquareX(), c.besideX) << where;
+        EXPECT_EQ(figure->SquareY(), c.besideY) << where;
+      }
+      left = walkers.LeftLayer();
+    }
+    ASSERT_TRUE(left) << where;
+    EXPECT_EQ(figure->JumpDirection(), c.jumpDirection) << where;
+    EXPECT_EQ(figure->X() / 64, c.exitX) << where << ": the jump ends inside the exit square";
+    EXPECT_EQ(figure->Y() / 64, c.exitY) << where;
+  }
 }
 
 TEST_F(WalkTest, JumpDirectionsAndFacings) {

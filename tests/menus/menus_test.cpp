@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "engine/frame/src/textbox.h"
@@ -223,6 +224,34 @@ TEST_F(FigureMenuTest, TabUnfoldsAndFolds) {
   EXPECT_EQ(menus->Hit(640, 505).action, SCRMENU_FIGUR_QUIT) << "no figure shown: the quit row";
   menus->Hit(600, 400);
   EXPECT_FALSE(menus->FigureMenuOpen());
+}
+
+TEST_F(FigureMenuTest, TheMapAreaIsWhatThePanelsLeaveFreeOnceTheyRest) {
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    GFXRECT area;
+  };
+  const Step steps[] = {
+      {"all folded", [] {}, {0, 48, 740, 492}},
+      {"the figure card unfolds", [&] { menus->OpenFigureMenu(); }, {0, 48, 558, 492}},
+      {"the chat menu unfolds", [&] { menus->ToggleChatFold(); }, {0, 169, 558, 371}},
+      {"the chat menu at its full height", [&] { menus->SwitchChatHeight(); }, {0, 300, 558, 240}},
+      {"the figure card folds", [&] { menus->CloseFigureMenu(); }, {0, 300, 740, 240}},
+      {"the on-air panel comes in", [&] { menus->OpenOnAir(); }, {100, 300, 640, 240}},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    // The area counts where a sliding panel ends, before it got there.
+    for (int settled = 0; settled < 2; ++settled) {
+      const GFXRECT area = menus->MapArea();
+      EXPECT_EQ(area.x, step.area.x) << step.what;
+      EXPECT_EQ(area.y, step.area.y) << step.what;
+      EXPECT_EQ(area.width, step.area.width) << step.what;
+      EXPECT_EQ(area.height, step.area.height) << step.what;
+      Settle();
+    }
+  }
 }
 
 TEST_F(FigureMenuTest, OwnFigureActions) {

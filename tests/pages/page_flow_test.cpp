@@ -26,7 +26,7 @@ class PageFlowTest : public ::testing::Test {
     folder = fs::temp_directory_path() / ("pageflow-" + std::to_string(stamp));
     fs::create_directories(folder);
     const fs::path demo = fs::path(DEMO_FOLDER) / "zorbelix";
-    for (const char* part : {"font", "gfx", "snd", "hobbies.ini"}) fs::create_symlink(demo / part, folder / part);
+    for (const char* part : {"font", "gfx", "snd", "hobbies.ini", "qrreq2.ini"}) fs::create_symlink(demo / part, folder / part);
     fs::copy_file(demo / "zorbel.ini", folder / "zorbel.ini");
   }
   void TearDown() override { fs::remove_all(folder); }
@@ -87,7 +87,7 @@ TEST_F(PageFlowTest, RegistrationThroughEveryPageHandsOnTheChoices) {
       "click 140 460\nwait 800\n"                                            // login: continue
       "key escape\nwait 500\n");                                             // start page: quit
   EXPECT_NE(out.find("visit first=1 login=anna server=demo.zorbel password=6 look=2,1,0,1,2 hobbies=0,1,6,2 "
-                     "town=Kiel email=anna@zorbel.de\n"),
+                     "town=Kiel email=anna@zorbel.de set=\n"),
             std::string::npos)
       << out;
   EXPECT_NE(out.find("flow ended 0"), std::string::npos) << out;
@@ -124,13 +124,88 @@ TEST_F(PageFlowTest, LoginStartsFromConnectSetBackReturnsToTheStartPageAndTheHob
       "key escape\nwait 500\n",
       "PAGE_PROBE_WINDOW=1");
   EXPECT_NE(out.find("visit first=0 login=bernd server=srv.zorbel password=2 look=0,0,0,0,0 hobbies=0,0,0,0 town= "
-                     "email=\n"),
+                     "email= set=bernd\n"),
             std::string::npos)
       << out;
   // The hobby window during the visit: the chosen box and the cancel button's answer.
   EXPECT_NE(out.find("window 1 hobbies=0,0,5,0\n"), std::string::npos) << out;
   EXPECT_TRUE(IsFocusOrange(PixelOf(Shot("window.png"), 144, 300)));
   EXPECT_NE(out.find("flow ended 0"), std::string::npos) << out;
+}
+
+// Whether the message window covers (360, 300): the page under it is drawn again after it closed.
+bool Differs(Rgb a, Rgb b) { return a.r != b.r || a.g != b.g || a.b != b.b; }
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string ConnectSetName(const fs::path& folder) { return FileText(folder / "connect.set").c_str(); }
+
+TEST_F(PageFlowTest, ARefusedLoginShowsTheReasonOnTheLoginPageWithTheEntriesKeptAndRemembersNothing) {
+  char record[131] = {};
+  std::strcpy(record, "bernd");
+  std::strcpy(record + 66, "srv.zorbel");
+  std::ofstream(folder / "connect.set", std::ios::binary).write(record, sizeof record);
+  const std::string out = Run(
+      "click 400 200\nwait 600\n"                                          // login page
+      "click 400 314\nkey delete\nchar neu\nclick 400 392\nchar pw\n"      // name "neu", password "pw"
+      "click 140 460\nwait 800\n"                                          // continue: the server refuses
+      "shot " + Shot("refused.png") + "\n"
+      "char x\nclick 140 460\nwait 300\n"                                  // the window takes no other input
+      "click 340 385\nwait 300\nshot " + Shot("closed.png") + "\n"         // its button closes it
+      "click 140 460\nwait 800\n"                                          // continue: accepted this time
+      "key escape\nwait 500\n",
+      "PAGE_PROBE_ENDS=refused,left ENGINE_LOG='" + (folder / "log.txt").string() + "'");
+  const std::string visit =
+      "visit first=0 login=neu server=srv.zorbel password=2 look=0,0,0,0,0 hobbies=0,0,0,0 town= email= ";
+  EXPECT_NE(out.find(visit + "set=bernd\n" + visit + "set=bernd\n"), std::string::npos)
+      << "the same entries twice, the refused name not remembered\n" << out;
+  EXPECT_NE(out.find("flow ended 0"), std::string::npos) << out;
+  EXPECT_EQ(ConnectSetName(folder), "neu") << "the accepted name is remembered";
+  const std::string log = FileText(folder / "log.txt");
+  EXPECT_NE(log.find("PAGE: Message: Login nicht m\xC3\xB6glich!"), std::string::npos) << log;
+  EXPECT_NE(log.find("PAGE: Message: Username schon vorhanden!"), std::string::npos);
+  EXPECT_TRUE(Differs(PixelOf(Shot("refused.png"), 360, 300), PixelOf(Shot("closed.png"), 360, 300)));
+}
+
+TEST_F(PageFlowTest, ARefusedRegistrationComesBackToItsLoginPageWithLookHobbiesAndTownKept) {
+  const std::string out = Run(
+      "click 180 270\nwait 600\n"                                          // start page: Anmelden
+      "click 213 140\nwait 150\nclick 640 80\nwait 150\n"                  // hair 1, woman
+      "click 440 500\nwait 600\n"                                          // continue
+      "click 250 300\nclick 500 287\nwait 150\n"                           // box 3 takes entry 6
+      "click 150 470\nwait 600\n"                                          // continue
+      "char Kiel\nwait 150\nclick 150 470\nwait 600\n"                     // person info: continue
+      "key down\nchar anna\nkey down\nchar geheim\nclick 140 460\nwait 800\n"  // login: refused
+      "key return\nwait 300\n"                                             // Enter closes the window
+      "click 690 470\nwait 600\nclick 690 470\nwait 600\n"                 // back to the hobbies
+      "click 150 470\nwait 600\nclick 150 470\nwait 600\n"                 // and on to the login page again
+      "click 400 314\nchar 2\nclick 140 460\nwait 800\n"                   // name "anna2": accepted
+      "key escape\nwait 500\n",
+      "PAGE_PROBE_ENDS=refused,left");
+  const std::string choices = "password=6 look=1,0,0,0,2 hobbies=0,1,6,3 town=Kiel email= ";
+  EXPECT_NE(out.find("visit first=1 login=anna server=demo.zorbel " + choices + "set=\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("visit first=1 login=anna2 server=demo.zorbel " + choices + "set=\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("flow ended 0"), std::string::npos) << out;
+  EXPECT_EQ(ConnectSetName(folder), "anna2");
+}
+
+TEST_F(PageFlowTest, AVisitEndedByTheServerShowsWhyOnTheStartPage) {
+  const std::string out = Run(
+      "click 400 200\nwait 600\nclick 400 314\nchar carl\nclick 140 460\nwait 800\n"  // login, visit dropped
+      "shot " + Shot("dropped.png") + "\n"
+      "key escape\nwait 300\nshot " + Shot("start.png") + "\n"             // Escape closes only the window
+      "key escape\nwait 500\n",                                            // and then ends the program
+      "PAGE_PROBE_ENDS=dropped ENGINE_LOG='" + (folder / "log.txt").string() + "'");
+  EXPECT_NE(out.find("visit first=0 login=carl"), std::string::npos) << out;
+  EXPECT_NE(out.find("flow ended 0"), std::string::npos) << out;
+  const std::string log = FileText(folder / "log.txt");
+  EXPECT_NE(log.find("PAGE: Message: Verbindung beendet"), std::string::npos) << log;
+  EXPECT_NE(log.find("PAGE: Message: Du wurdest von einem Moderator hinausgeworfen."), std::string::npos);
+  EXPECT_TRUE(Differs(PixelOf(Shot("dropped.png"), 360, 300), PixelOf(Shot("start.png"), 360, 300)));
+  EXPECT_EQ(ConnectSetName(folder), "carl") << "a login the server accepted is remembered";
 }
 
 }  // namespace

@@ -266,7 +266,8 @@ TEST(LoginForm, ConnectSetKeepsNameAndServerAndZerosThePassword) {
   lines.Key(VK_DOWN);
   Type(lines, "Pw9");
   const std::string path = scratch.File("connect.set");
-  ASSERT_TRUE(form.Save(path.c_str()));
+  CONNECT_ENTRIES typed = form.Entries();
+  ASSERT_TRUE(CONNECT_WriteSet(path.c_str(), typed));
   std::ifstream file(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   ASSERT_EQ(bytes.size(), 131u);
@@ -342,9 +343,9 @@ class ScriptedPages : public PAGE_SEQUENCE {
     std::strcpy(person, "Kiel");
     return Next();
   }
-  int16_t Login(CONNECT_ENTRIES* entries) override {
-    shown.push_back("login");
-    std::strcpy(entries->login, "neu");
+  int16_t Login(CONNECT_ENTRIES* entries, const VISIT_NOTICE* notice) override {
+    shown.push_back(notice ? std::string("login: ") + notice->lines[0] : "login");
+    std::strcat(entries->login, "neu");
     return Next();
   }
   std::vector<std::string> shown;
@@ -359,7 +360,7 @@ class ScriptedPages : public PAGE_SEQUENCE {
 TEST(RegistrationFlow, BackFromThePersonPageShowsTheEarlierHobbies) {
   ScriptedPages pages({PAGE_CONTINUE, PAGE_CONTINUE, PAGE_BACK, PAGE_CONTINUE, PAGE_CONTINUE, PAGE_CONTINUE});
   VISIT_REQUEST request;
-  EXPECT_EQ(REGISTRATION_Run(&pages, &request), REGISTRATION_DONE);
+  EXPECT_EQ(REGISTRATION_Run(&pages, &request, nullptr), REGISTRATION_DONE);
   EXPECT_EQ(pages.shown, (std::vector<std::string>{"look", "hobbies", "person", "hobbies again", "person", "login"}));
   EXPECT_EQ(pages.hobbiesGivenBack, (std::vector<int16_t>{12, 4, 30, 7}));
   EXPECT_TRUE(request.firstLogin);
@@ -372,11 +373,27 @@ TEST(RegistrationFlow, BackFromThePersonPageShowsTheEarlierHobbies) {
 TEST(RegistrationFlow, BackFromTheLookPageReturnsToTheStartAndFailuresEndThePath) {
   ScriptedPages back({PAGE_BACK});
   VISIT_REQUEST request;
-  EXPECT_EQ(REGISTRATION_Run(&back, &request), REGISTRATION_BACK);
+  EXPECT_EQ(REGISTRATION_Run(&back, &request, nullptr), REGISTRATION_BACK);
   EXPECT_FALSE(request.firstLogin);
   ScriptedPages failing({PAGE_CONTINUE, kPageFailed});
-  EXPECT_EQ(REGISTRATION_Run(&failing, &request), kPageFailed);
+  EXPECT_EQ(REGISTRATION_Run(&failing, &request, nullptr), kPageFailed);
   EXPECT_FALSE(request.firstLogin);
+}
+
+// A refused login of a finished path: the path starts at the login page with the refusal shown, the
+// entries as typed before, and every earlier page gets its record back; the refusal is shown once.
+TEST(RegistrationFlow, ARefusedLoginStartsAgainAtTheLoginPageWithEveryChoiceKept) {
+  ScriptedPages first({PAGE_CONTINUE, PAGE_CONTINUE, PAGE_CONTINUE, PAGE_CONTINUE});
+  VISIT_REQUEST request;
+  ASSERT_EQ(REGISTRATION_Run(&first, &request, nullptr), REGISTRATION_DONE);
+  const VISIT_NOTICE refusal = VISIT_MakeNotice("Login nicht m\xF6glich!", {"Username schon vorhanden!"});
+  ScriptedPages again({PAGE_BACK, PAGE_BACK, PAGE_CONTINUE, PAGE_CONTINUE, PAGE_CONTINUE});
+  EXPECT_EQ(REGISTRATION_Run(&again, &request, &refusal), REGISTRATION_DONE);
+  EXPECT_EQ(again.shown, (std::vector<std::string>{"login: Username schon vorhanden!", "person", "hobbies again",
+                                                   "person", "login"}));
+  EXPECT_EQ(again.hobbiesGivenBack, (std::vector<int16_t>{12, 4, 30, 7}));
+  EXPECT_STREQ(request.login.login, "neuneuneu") << "the login page got the entries typed before";
+  EXPECT_TRUE(request.firstLogin);
 }
 
 }  // namespace

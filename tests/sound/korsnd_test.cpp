@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/common/src/snd/sfx.h"
 #include "engine/common/src/snd/soma.h"
 #include "engine/extended/src/fcf_write.h"
+#include "engine/frame/src/framepass.h"
 #include "engine/frame/src/glbctrl.h"
+#include "engine/frame/src/prgframe.h"
 #include "engine/frame/src/korsnd.h"
 #include "engine/platform/plat_audio.h"
 #include "engine/platform/plat_audio_record.h"
@@ -116,6 +119,42 @@ TEST_F(SoundCtrlTest, SoundInitLogsItsStepsAndReleaseDeletesTheControl) {
   EXPECT_EQ(LogCapture::Lines(), expected);
   control.ReleaseSoundCtrl();
   EXPECT_EQ(control.soundCtrl, nullptr);
+}
+
+// A screen that plays one effect in every step, as a busy visit does.
+class EffectEveryStep : public PRGFRAME_BASE {
+ public:
+  explicit EffectEveryStep(KORSND* sound) : sound(sound) {}
+  int16_t Redraw() override { return 0; }
+  int16_t Step() override {
+    sound->PlayEffect(1);
+    return 0;
+  }
+  KORSND* sound;
+};
+
+TEST_F(SoundCtrlTest, EveryScreenPassClearsFinishedEffectsSoTheTwoHundredthStillPlays) {
+  ASSERT_EQ(control.InitSoundCtrl(nullptr), 0);
+  const std::string path = (scratch / "fx.bcf").string();
+  // A 2 ms sample: it has ended by the next pass.
+  ASSERT_EQ(FCF_SaveBCFBlocks(path.c_str(), {SineEntry(440, 0.002, 0.5)}), 0);
+  ASSERT_EQ(control.soundCtrl->LoadLibrary(path.c_str(), kTable), 0);
+  EffectEveryStep screen(control.soundCtrl);
+  const uint32_t before = PLAT_AudioRecordCount();
+  for (int pass = 0; pass < 200; ++pass) {
+    ASSERT_EQ(FRAMEPASS_Run(&screen, &control), FRAMEPASS_RUN);
+    std::this_thread::sleep_for(std::chrono::milliseconds(4));
+  }
+  uint32_t starts = 0;
+  for (uint32_t i = before; i < PLAT_AudioRecordCount(); ++i) {
+    PLAT_AudioEvent event{};
+    ASSERT_EQ(PLAT_AudioRecordGet(i, &event), 0);
+    starts += event.kind == PLAT_AUDIO_EVENT_START ? 1 : 0;
+  }
+  EXPECT_EQ(starts, 200u) << "every effect started, not only the first 64";
+  EXPECT_EQ(LastEvent().kind, uint32_t{PLAT_AUDIO_EVENT_START});
+  EXPECT_LE(control.soundCtrl->manager->playingCount, 2u);
+  control.ReleaseSoundCtrl();
 }
 
 class SoundCtrlWithoutDeviceTest : public SoundCtrlTest {

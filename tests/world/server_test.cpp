@@ -242,7 +242,7 @@ TEST(WorldServer, APollCountsEachUserOnceAndShowsItsResult) {
       {"/poll zehn Frage? | Ja | Nein", "Die Dauer muss eine Zahl von 5 bis 600 Sekunden sein."},
       {"/music 601", "Die Dauer muss eine Zahl von 5 bis 600 Sekunden sein."},
       {"/poll 10 Frage? | Ja", "Umfrage nicht gestartet: 2 bis 4 Antworten, keine andere Umfrage auf der Ebene."},
-      {"/poll", "/poll SEKUNDEN Frage | Antwort | Antwort ..."},
+      {"/poll", "/poll SEKUNDEN Frage ; Antwort ; Antwort ..."},
   };
   const auto heard = [&](const char* text) {
     const auto lines = mod.Lines();
@@ -255,7 +255,8 @@ TEST(WorldServer, APollCountsEachUserOnceAndShowsItsResult) {
   }
   EXPECT_EQ(Count<ZBXM_QUERY>(bob, ZBXMSG_QUERY), 0u);
   EXPECT_EQ(Count<ZBXM_MUSICLIST>(bob, ZBXMSG_MUSICLIST), 0u);
-  Say(mod, "Anna", "/poll 5 Eis oder Kuchen? | Eis | Kuchen | Beides");
+  // The chat line can type ";"; scripts may still separate with "|".
+  Say(mod, "Anna", "/poll 5 Eis oder Kuchen? ; Eis | Kuchen ; Beides");
   ASSERT_TRUE(Pump({&mod, &bob}, [&] { return Count<ZBXM_QUERY>(bob, ZBXMSG_QUERY) == 1; }));
   const ZBXM_QUERY query = bob.Received<ZBXM_QUERY>(ZBXMSG_QUERY)[0];
   EXPECT_EQ(query.count, 3);

@@ -53,7 +53,8 @@ TEST(ZorbelixLogin, KnownUserLogsInAndEntersTheWorld) {
   EXPECT_FALSE(visit.ShowedLine("Login nicht m\xC3\xB6glich!"));
 }
 
-// A refused login leaves the visit on its screen with the reason until the user leaves.
+// A refused login ends the visit at once (12) with the server's reason in the text box and in the
+// notice that the login page shows.
 struct Refusal {
   const char* what;
   const char* login;
@@ -89,10 +90,13 @@ TEST(ZorbelixLogin, RefusedLoginsShowTheServersReason) {
       for (int i = 0; i < 100 && !Lists(server, "dora000"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     Visit visit(scratch.path() / "visit", server.Port(), refusal.login, refusal.password, refusal.registers, kLeave);
-    EXPECT_EQ(visit.Wait(), 10);
+    EXPECT_EQ(visit.Wait(), 12);
     const zbxe2e::Lines shown = visit.Shown();
     EXPECT_TRUE(visit.ShowedLine("Login nicht m\xC3\xB6glich!")) << testing::PrintToString(shown);
     EXPECT_TRUE(visit.ShowedLine(refusal.reason)) << testing::PrintToString(shown);
+    EXPECT_EQ(visit.Count("PROBE: Notice: Login nicht m\xC3\xB6glich!"), 1) << testing::PrintToString(visit.Log());
+    EXPECT_EQ(visit.Count(std::string("PROBE: Notice: ") + refusal.reason), 1);
+    EXPECT_EQ(visit.Count("ZorbelixClient: Exit"), 0) << "no Escape was needed";
     EXPECT_EQ(visit.Count("Zorbelix Client: Player created"), 0);
   }
 }

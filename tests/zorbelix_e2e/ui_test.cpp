@@ -13,11 +13,16 @@
 namespace {
 
 using zbxe2e::Bots;
+using zbxe2e::RegistrationPages;
 using zbxe2e::Server;
 using zbxe2e::Visit;
 
-// Screen places. A new user starts on square (9, 12), the view starts at (208, 500): square (x, y)
-// is at (64 x + 32 - 208, 64 y + 32 - 500). The figure menu shows the own card after login.
+// Screen places. A new user starts on square (9, 12); the view keeps the own figure in the middle of
+// the map area the menus leave free and settles at about (231, 440): square (x, y) is then at
+// (64 x + 32 - 231, 64 y + 32 - 440), so row 16 (the items of the market) starts at the screen's
+// bottom edge. Once the figure walked down to row 16 the view stands at about (208, 640), the
+// layer's bottom: square (x, y) is at (64 x + 32 - 208, 64 y + 32 - 640). The figure menu shows the
+// own card after login.
 constexpr const char* kSettle = "wait 3500\n";
 constexpr const char* kQuitRow = "click 700 505\n";      // figure menu "Beenden"
 constexpr const char* kUseRow = "click 700 481\n";       // figure menu "Benutzen" (own card)
@@ -78,16 +83,6 @@ int InkInInputLine(const std::string& png) {
   return ink;
 }
 
-// The start page's "Anmelden", the look page, the hobby page (box 3 takes entry 5), the person page
-// with the home town "Kiel", and the login page as `name`.
-std::string RegistrationPages(const std::string& name) {
-  return "frames 3\nwait 5600\nframes 2\n"
-         "click 180 270\nwait 800\n"
-         "click 440 500\nwait 800\n"
-         "click 250 300\nclick 500 272\nwait 300\nclick 150 470\nwait 800\n"
-         "char Kiel\nkey down\nchar lotte@zorbel.example\nwait 200\nclick 150 470\nwait 800\n"
-         "key down\nchar " + name + "\nkey down\nchar geheim123\nwait 200\nclick 140 460\nwait 4000\n";
-}
 
 TEST(ZorbelixUi, TheProgramRegistersTypesAChatLineAndLeavesThroughTheQuitWindow) {
   Scratch scratch;
@@ -142,8 +137,8 @@ TEST(ZorbelixUi, TheFigureMenuUsesOneItemAndDiscardsAnother) {
   Server server(scratch.path() / "server");
   // The item of type 0 lies on square (4, 16), the one of type 1 on (5, 16).
   Visit ida(scratch.path() / "ida", server.Port(), "Ida", "geheim123", true,
-            std::string(kSettle) + "click 80 556 right\nwait 9000\n" + kUseRow + "wait 1000\n" +
-                "click 144 556 right\nwait 4000\n" + kBin + "wait 1500\nkey escape\n");
+            std::string(kSettle) + "click 60 592 right\nwait 9000\n" + kUseRow + "wait 1000\n" +
+                "click 144 416 right\nwait 4000\n" + kBin + "wait 1500\nkey escape\n");
   EXPECT_EQ(ida.Wait(), 10);
   EXPECT_EQ(ida.Count("ZorbelixClient: Walk to 4 16"), 1);
   EXPECT_EQ(ida.Count("ZorbelixClient: Walk to 5 16"), 1);
@@ -195,11 +190,12 @@ TEST(ZorbelixUi, AnItemIsGivenThroughTheFigureMenuAndAGiveRequestIsAnsweredBySwa
   Bots gus(scratch.path() / "gus", server.Port(), "gus", 1, true,
            "wait 1500\ntake\nexpect-figure Ida 30\nwait 26000\ngive Ida\nwait 8000\nquit\n", 60);
   const auto folder = scratch.path() / "ida";
-  // Select bob000 (its card comes into the figure menu), take the item on (5, 16), give it with
-  // "Geben", take another on the way to (3, 16), then answer gus000's offer with "Tauschen".
+  // Select bob000 (its card comes into the figure menu), take the item on (5, 16) (clicked left of
+  // the face handle), give it with "Geben", take another on the way to (3, 16), then answer
+  // gus000's offer with "Tauschen".
   Visit ida(folder, server.Port(), "Ida", "geheim123", true,
-            "wait 6000\nclick 272 262\nwait 1500\nclick 144 556 right\nwait 9000\n" + std::string(kGiveRow) +
-                "wait 1500\nclick 16 556 right\nwait 12000\nshot " + (folder / "offer.png").string() + "\n" +
+            "wait 6000\nclick 249 322\nwait 1500\nclick 95 592 right\nwait 9000\n" + std::string(kGiveRow) +
+                "wait 1500\nclick 16 416 right\nwait 12000\nshot " + (folder / "offer.png").string() + "\n" +
                 kGiveSwap + "wait 2000\nkey escape\n");
   EXPECT_EQ(ida.Wait(std::chrono::seconds(90)), 10);
   EXPECT_EQ(bob.Wait(), 0) << testing::PrintToString(bob.Output());

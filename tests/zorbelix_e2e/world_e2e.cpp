@@ -41,6 +41,15 @@ void WriteWorldIni(const fs::path& target, int minVersion, const std::vector<std
 
 }  // namespace
 
+std::string RegistrationPages(const std::string& name) {
+  return "frames 3\nwait 5600\nframes 2\n"
+         "click 180 270\nwait 800\n"
+         "click 440 500\nwait 800\n"
+         "click 250 300\nclick 500 272\nwait 300\nclick 150 470\nwait 800\n"
+         "char Kiel\nkey down\nchar lotte@zorbel.example\nwait 200\nclick 150 470\nwait 800\n"
+         "key down\nchar " + name + "\nkey down\nchar geheim123\nwait 200\nclick 140 460\nwait 4000\n";
+}
+
 Server::Server(const fs::path& folder, int minVersion, const std::vector<std::string>& settings) : folder_(folder) {
   fs::create_directories(folder_);
   WriteWorldIni(folder_ / "world.ini", minVersion, settings);
@@ -81,6 +90,16 @@ void Server::AddModerator(const std::string& name, const std::string& password) 
 bool Server::Account(const std::string& name, ACCOUNT* account) const {
   SQLITE_STORE store;
   return store.Open((folder_ / "world.db").string()) && store.Find(name, account) == STORE_RESULT::OK;
+}
+
+bool Server::Place(const std::string& name, int layer, int x, int y) const {
+  SQLITE_STORE store;
+  ACCOUNT account;
+  if (!store.Open((folder_ / "world.db").string()) || store.Find(name, &account) != STORE_RESULT::OK) return false;
+  account.lastLayer = static_cast<int16_t>(layer);
+  account.lastX = x;
+  account.lastY = y;
+  return store.Update(account) == STORE_RESULT::OK;
 }
 
 void Server::Kill() {

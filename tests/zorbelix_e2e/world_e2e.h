@@ -16,6 +16,11 @@ namespace zbxe2e {
 
 using Lines = std::vector<std::string>;
 
+// An input script for the program zorbelix_client: the intro, the start page's "Anmelden", the look
+// page, the hobby page (box 3 takes entry 5), the person page with the home town "Kiel", and the
+// login page as `name` with the password "geheim123", then four seconds for the login.
+std::string RegistrationPages(const std::string& name);
+
 // zorbelix_server on 127.0.0.1 with port 0, the demo world and a database in `folder`.
 class Server {
  public:
@@ -34,6 +39,9 @@ class Server {
   void AddModerator(const std::string& name, const std::string& password) const;
   // The stored account `name`, read from the server's database; false when there is none.
   bool Account(const std::string& name, ACCOUNT* account) const;
+  // Stores square (x, y) of `layer` as where account `name` enters at its next login; false when
+  // there is no such account or the store fails.
+  bool Place(const std::string& name, int layer, int x, int y) const;
   // Kills the server at once.
   void Kill();
   // The server's log so far.

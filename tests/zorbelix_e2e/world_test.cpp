@@ -11,8 +11,9 @@ using zbxe2e::Bots;
 using zbxe2e::Server;
 using zbxe2e::Visit;
 
-// A new user starts on square (9, 12) of layer 1; once the view has scrolled to it the screen shows
-// the world from (208, 500), so square (x, y) is clicked at (64 x + 32 - 208, 64 y + 32 - 500).
+// A new user starts on square (9, 12) of layer 1; once the view has brought it to the middle of the
+// map area between the folded menus the screen shows the world from about (233, 442), so square
+// (x, y) is clicked at (64 x + 32 - 233, 64 y + 32 - 442).
 constexpr const char* kSettle = "wait 3500\n";
 
 bool ListedOn(const Server& server, const std::string& name, int layer) {
@@ -62,11 +63,11 @@ TEST(ZorbelixWorld, UsersSeeAndHearEachOtherAndPrivateLinesReachOnlyTheirPartner
 TEST(ZorbelixWorld, WalkingOntoAnItemTakesIt) {
   Scratch scratch;
   Server server(scratch.path() / "server");
-  // The item of type 1 lies on square (5, 16).
+  // An item lies on square (5, 9).
   Visit anna(scratch.path() / "anna", server.Port(), "Anna", "geheim123", true,
-             std::string(kSettle) + "click 144 556 right\nwait 9000\nkey escape\n");
+             std::string(kSettle) + "click 119 166 right\nwait 9000\nkey escape\n");
   EXPECT_EQ(anna.Wait(), 10);
-  EXPECT_EQ(anna.Count("ZorbelixClient: Walk to 5 16"), 1);
+  EXPECT_EQ(anna.Count("ZorbelixClient: Walk to 5 9"), 1);
   EXPECT_EQ(anna.Count("Zorbelix ZORBOBJCTRL: Item Taken"), 1) << testing::PrintToString(anna.Shown());
   EXPECT_EQ(anna.Count("Zorbelix Client: Taking success."), 1);
   EXPECT_FALSE(anna.ShowedLine("Der Gegenstand wurde nicht aufgenommen!"));
@@ -75,10 +76,10 @@ TEST(ZorbelixWorld, WalkingOntoAnItemTakesIt) {
 TEST(ZorbelixWorld, AnExitLeadsToItsLayer) {
   Scratch scratch;
   Server server(scratch.path() / "server");
-  // Walk to (4, 12), bring the figure into view (the view then starts at x 0) and click the exit
-  // (0, 12) to layer 2: the figure walks to the free square before it and jumps.
+  // Walk to (4, 12) (the view follows the figure to the left edge) and click the exit (0, 12) to
+  // layer 2: the figure walks to the free square before it and jumps.
   Visit anna(scratch.path() / "anna", server.Port(), "Anna", "geheim123", true,
-             std::string(kSettle) + "click 80 300 right\nwait 5000\nkey f1\nwait 2000\nclick 32 300 right\n"
+             std::string(kSettle) + "click 55 358 right\nwait 5000\nclick 20 355 right\n"
              "wait 6000\nkey escape\n");
   EXPECT_EQ(anna.Wait(), 10);
   EXPECT_EQ(anna.Count("ZorbelixClient: Walk to 0 12"), 1);
@@ -93,7 +94,7 @@ TEST(ZorbelixWorld, ARefusedLayerChangePutsTheUserBackOnItsLayer) {
   // on (4, 12), out of the exit's reach, and refuses the change.
   Server server(scratch.path() / "server", 1, {"moves=1"});
   Visit anna(scratch.path() / "anna", server.Port(), "Anna", "geheim123", true,
-             std::string(kSettle) + "click 80 300 right\nwait 5000\nkey f1\nwait 2000\nclick 32 300 right\n"
+             std::string(kSettle) + "click 55 358 right\nwait 5000\nclick 20 355 right\n"
              "wait 6000\nshot back.png\nkey escape\n");
   EXPECT_EQ(anna.Wait(), 10);
   EXPECT_EQ(anna.Count("Zorbelix Client: Change to layer 2"), 1) << testing::PrintToString(anna.Log());
@@ -128,7 +129,7 @@ TEST(ZorbelixWorld, EscapeEndsTheVisitAndALostServerEndsItToo) {
   Visit staying(scratch.path() / "staying", server.Port(), "Anna", "geheim123", false, "wait 60000\nkey escape\n");
   ASSERT_TRUE(staying.WaitFor("Zorbelix Client: Player created: do scroll init."));
   server.Kill();
-  EXPECT_EQ(staying.Wait(std::chrono::seconds(30)), 10) << "a lost server ends the visit";
+  EXPECT_EQ(staying.Wait(std::chrono::seconds(30)), 13) << "a lost server ends the visit";
   EXPECT_TRUE(staying.ShowedLine("Die Verbindung zum Zorbel ist verloren gegangen.") ||
               staying.ShowedLine("Die Verbindung zum Zorbel wurde geschlossen."))
       << testing::PrintToString(staying.Shown());

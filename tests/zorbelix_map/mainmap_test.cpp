@@ -98,6 +98,30 @@ TEST_F(MainMapTest, WithoutLibraryTheLoadingScreenIsBlack) {
   GFXOBJ16_Unlock(&screen);
 }
 
+// A layer smaller than the view (20 x 16 cells = 640 x 512 pixels on the 800 x 600 screen): every
+// draw clears what lies right of and below the map, so nothing drawn there before (a menu that slid
+// away) stays on the screen; the map itself is drawn as before.
+TEST_F(MainMapTest, ALayerSmallerThanTheViewClearsTheScreenOutsideItEveryDraw) {
+  WriteLayer(20, 16);
+  MAINMAP map("gfx\\none.bcf", &timer);
+  ASSERT_EQ(map.LoadLayer(0, &screen), 0);
+  EXPECT_EQ(map.MaxScrollX(), 0);
+  EXPECT_EQ(map.MaxScrollY(), 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    GFXOBJ16_FillAll(&screen, 0x1234);  // what the menus left on the screen
+    map.Draw(&screen);
+    GFXOBJ16_Lock(&screen);
+    auto pixel = [&](int x, int y) { return screen.pixels[y * screen.pitch / 2 + x]; };
+    EXPECT_EQ(pixel(0, 0), 0xF800);
+    EXPECT_EQ(pixel(639, 511), 0xF800);
+    for (const auto& [x, y] : {std::pair{640, 0}, {799, 300}, {0, 512}, {639, 599}, {700, 550}, {799, 599}}) {
+      EXPECT_EQ(pixel(x, y), 0) << x << "," << y;
+    }
+    GFXOBJ16_Unlock(&screen);
+  }
+}
+
 TEST_F(MainMapTest, AMissingLayerBlocksEverySquare) {
   MAINMAP map("gfx\\none.bcf", &timer);
   ASSERT_EQ(map.LoadLayer(4, &screen), 0);

@@ -3,6 +3,7 @@
 
 #include "engine/common/src/os/timing.h"
 #include "engine/frame/src/glbctrl.h"
+#include "engine/frame/src/korsnd.h"
 #include "engine/frame/src/prgframe.h"
 #include "engine/gfx/src/gfx/gfxsys.h"
 
@@ -23,5 +24,7 @@ FRAMEPASS_RESULT FRAMEPASS_Run(PRGFRAME_BASE* frame, GLOBAL_CONTROL_BASE* contro
   }
   control->DispatchInputQueue();
   frame->Step();
+  // Finished effects leave the sound manager's playing list, so the list never fills up.
+  if (control->soundCtrl) control->soundCtrl->Update();
   return FRAMEPASS_RUN;
 }

@@ -16,5 +16,5 @@ enum FRAMEPASS_RESULT : int16_t {
 // Runs the common part of a pass: FRAMEPASS_EXIT on the exit status; while inactive a 10 ms sleep
 // and FRAMEPASS_IDLE; after a re-activation (repaint status) clears the repaint and inactive bits,
 // restores the screens and calls the frame's Redraw; then dispatches the input queue, calls the
-// frame's Step and gives FRAMEPASS_RUN.
+// frame's Step, lets the sound control clear its finished effects and gives FRAMEPASS_RUN.
 FRAMEPASS_RESULT FRAMEPASS_Run(PRGFRAME_BASE* frame, GLOBAL_CONTROL_BASE* control);

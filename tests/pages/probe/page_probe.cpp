@@ -1,9 +1,13 @@
 // page_probe: the chat client's page flow in a program of its own, with a visit runner that prints
-// the request it got instead of visiting (the password only by its length) and goes back to the
-// start page. Run headless with an input script by the page tests; also for a look in a window.
+// the request it got instead of visiting (the password only by its length) and the login name that
+// "connect.set" holds at that moment, and ends as PAGE_PROBE_ENDS tells: a comma list with one word
+// per visit, "left" (the default: left after an accepted login), "refused" (the server refused the
+// login: "Username schon vorhanden!") or "dropped" (a moderator ended the connection). Run headless
+// with an input script by the page tests; also for a look in a window.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/common/src/io/ioeve.h"
 #include "engine/common/src/os/timing.h"
@@ -63,18 +67,51 @@ void RunHobbyWindow(const int16_t* hobbies) {
   std::printf("window %d hobbies=%d,%d,%d,%d\n", g_choice, chosen[0], chosen[1], chosen[2], chosen[3]);
 }
 
-// One line per visit (with PAGE_PROBE_WINDOW set, the hobby window follows): "visit first=F login=L server=S password=N look=... hobbies=... town=T email=E".
-int32_t PrintVisit(const VISIT_REQUEST& request) {
+// How visit number `visit` (from 0) ends, by the word of PAGE_PROBE_ENDS.
+VISIT_OUTCOME OutcomeOf(int visit) {
+  const char* ends = std::getenv("PAGE_PROBE_ENDS");
+  std::string word = "left";
+  if (ends) {
+    std::string list = std::string(ends) + ",";
+    for (int n = 0; n <= visit; ++n) {
+      const size_t comma = list.find(',');
+      word = list.substr(0, comma);
+      list.erase(0, comma == std::string::npos ? list.size() : comma + 1);
+    }
+    if (word.empty()) word = "left";
+  }
+  VISIT_OUTCOME outcome;
+  if (word == "refused") {
+    outcome.end = VISIT_REFUSED;
+    outcome.notice = VISIT_MakeNotice("Login nicht m\xF6glich!", {"Username schon vorhanden!"});
+  } else if (word == "dropped") {
+    outcome.end = VISIT_DROPPED;
+    outcome.loggedIn = true;
+    outcome.notice = VISIT_MakeNotice("Verbindung beendet", {"Du wurdest von einem Moderator hinausgeworfen.",
+                                                             "Die Verbindung zum Zorbel wurde geschlossen."});
+  } else {
+    outcome.loggedIn = true;
+  }
+  outcome.hasNotice = outcome.end != VISIT_LEFT;
+  return outcome;
+}
+
+// One line per visit (with PAGE_PROBE_WINDOW set, the hobby window follows): "visit first=F login=L
+// server=S password=N look=... hobbies=... town=T email=E set=NAME".
+VISIT_OUTCOME PrintVisit(const VISIT_REQUEST& request) {
+  static int visits = 0;
   const REGISTRATION_DATA& r = request.registration;
+  CONNECT_ENTRIES remembered;
+  CONNECT_ReadSet("connect.set", &remembered);
   std::printf("visit first=%d login=%s server=%s password=%zu look=%d,%d,%d,%d,%d hobbies=%d,%d,%d,%d town=%.33s "
-              "email=%.65s\n",
+              "email=%.65s set=%s\n",
               request.firstLogin ? 1 : 0, request.login.login, request.login.server,
               strnlen(request.login.password, sizeof request.login.password), r.look[1], r.look[2], r.look[3],
               r.look[4], r.look[6], r.hobbies[1], r.hobbies[2], r.hobbies[3], r.hobbies[4], r.person,
-              r.person + kRegistrationTownWidth);
+              r.person + kRegistrationTownWidth, remembered.login);
   if (std::getenv("PAGE_PROBE_WINDOW")) RunHobbyWindow(r.hobbies + 1);
   std::fflush(stdout);
-  return 0;
+  return OutcomeOf(visits++);
 }
 
 int32_t ProbeProgram(THREAD*) {

@@ -2,11 +2,13 @@
 // main program, with the visit's request taken from the environment:
 //   ZBX_LOGIN, ZBX_PASSWORD  login name and password
 //   ZBX_REGISTER=1           register first (a fixed look, hobbies 1..4, home town and e-mail)
-// Exit status: 10 + the visit's result (10 back to the start page, 11 window closed), 4 when the
-// visit could not be set up.
+// Exit status: 10 + how the visit ended (10 left, 11 window closed, 12 login refused, 13 connection
+// ended), 4 when the visit could not be set up. The notice of the visit is logged line by line
+// ("PROBE: Notice: ...").
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/common/src/base/log.h"
 #include "engine/frame/src/glbctrl.h"
 #include "engine/frame/src/korsnd.h"
 #include "engine/frame/src/mainframe.h"
@@ -48,9 +50,15 @@ int32_t ProbeProgram(THREAD*) {
   GLOBAL_CONTROL_BASE* control = MAIN_Control();
   if (control->InitViewCtrl(control->display->drawTarget, 8, 800, 600) != 0) return -1;
   control->soundCtrl->LoadLibrary(control->GetFileName(kSoundLibrary), ZORBELIX_Effects);
-  const int32_t result = CLIENT_RunVisit(RequestFromEnvironment());
+  const VISIT_OUTCOME outcome = CLIENT_RunVisit(RequestFromEnvironment());
+  if (outcome.hasNotice) {
+    LOG_Printf(nullptr, LOG_INFO, "PROBE: Notice: %s", outcome.notice.title);
+    for (const auto& line : outcome.notice.lines) {
+      if (line[0] != '\0') LOG_Printf(nullptr, LOG_INFO, "PROBE: Notice: %s", line);
+    }
+  }
   control->ReleaseViewCtrl();
-  MAIN_SetExitCode(result < 0 ? 4 : 10 + result);
+  MAIN_SetExitCode(outcome.end == VISIT_FAILED ? 4 : 10 + outcome.end);
   return 0;
 }
 

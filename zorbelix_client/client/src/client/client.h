@@ -17,6 +17,7 @@
 #include "zorbelix_client/client/sharedsource/zbx_messages.h"
 #include "zorbelix_client/client/src/client/client_windows.h"
 #include "zorbelix_client/client/src/login/player_data.h"
+#include "zorbelix_client/client/src/login/visit_notice.h"
 
 class CHAT;
 class COMINPUT;
@@ -55,7 +56,8 @@ enum CLIENT_END : int16_t {
   CLIENT_END_RUNNING = 0,
   CLIENT_END_EXIT = 1,     // the program window was closed (the program ends)
   CLIENT_END_LEAVE = 2,    // Escape or the quit window: back to the start page
-  CLIENT_END_LOST = 3,     // the connection ended
+  CLIENT_END_LOST = 3,     // the connection ended (a moderator, the server stopped, lost)
+  CLIENT_END_REFUSED = 4,  // the server refused the login
 };
 
 // Failure code of Init (low 16 bits all ones).
@@ -99,6 +101,11 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   CLIENT_END Ended() const { return end_; }
   // The user's own figure, null until the server placed it on a layer.
   ZORBFIGUR* OwnFigure() const { return ownFigure_; }
+  // What the player is to be told about how the visit ended (a refused login: the server's reason;
+  // an ended connection: what happened, with the server's last line just before), or null.
+  const VISIT_NOTICE* Notice() const { return hasNotice_ ? &notice_ : nullptr; }
+  // True once the server accepted the login.
+  bool LoggedIn() const { return loggedIn_; }
 
   // Opens the connection with the log-on request (texts in the text box).
   void Connect();
@@ -135,6 +142,10 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   // client_text.cpp: the text box.
   void Show(const char* line);
   void ShowText(int32_t number, const char* line = nullptr);
+  // Ends the visit because the connection ended, with program text `number` as what happened.
+  void ConnectionEnded(int32_t number);
+  // Ends the visit `how` (when it still runs) with `notice` for the page the player returns to.
+  void EndWithNotice(CLIENT_END how, const VISIT_NOTICE& notice);
 
   // client_receive.cpp: one handler per received world message.
   void ReceiveWorld(int16_t number, const uint8_t* body, uint32_t length);
@@ -196,9 +207,13 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   ZORBFIGUR* MakeFigure(const ZBXM_ENTERLAYER& message);
   void PlayEffect(int16_t kind, int32_t x, int32_t y);
   void PlaySound(int16_t number);
-  // Scrolls the view so that the world point (x, y) comes into view.
+  // Scrolls the view smoothly so that a figure standing at the world point (x, y) comes to the
+  // middle of the map area the menus leave free.
   void ScrollToWorld(int32_t x, int32_t y);
   void ScrollToOwnFigure();
+  // Once per frame: when the own figure (with its name label) comes near an edge of the free map
+  // area, or under a menu, the view scrolls it back to the middle, as far as the layer's edges allow.
+  void KeepOwnFigureInView();
   // The layer the own figure left to through an exit.
   int16_t OwnTargetLayer() const;
   void ApplyPlayerStats();
@@ -239,10 +254,9 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   // The name of private partner `partner`: the figure on the layer, else the name it had when the
   // private chat began; null when unknown.
   const char* PartnerName(int32_t partner) const;
-  // F1 and chat entry 1 / F2 and chat entry 2; the view offset follows the chat menu's height.
+  // F1 and chat entry 1 / F2 and chat entry 2; the view brings the own figure back into the map area.
   void ToggleChatFold();
   void SwitchChatHeight();
-  void ApplyViewOffset(int16_t offset);
   // Forgets `figure` in the figure menu when it is the one shown there (before it is destroyed).
   void ForgetShownFigure(const ZORBFIGUR* figure);
 
@@ -304,6 +318,12 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   std::string privatePartnerName_;
   int32_t selectedFigure_ = 0;          // the figure selected on the map
   bool loggedIn_ = false;
+  // The server's last line (a chat packet) and when it came: a moderator's reason just before the
+  // connection ends.
+  std::string lastServerLine_;
+  uint32_t lastServerLineTick_ = 0;
+  VISIT_NOTICE notice_{};
+  bool hasNotice_ = false;
 
   int16_t requestedWindow_ = CLIENT_WINDOW_NONE;
   int16_t openWindow_ = CLIENT_WINDOW_NONE;

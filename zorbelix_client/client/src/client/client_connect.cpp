@@ -1,7 +1,10 @@
 // Connecting, logging in and off, and the text box lines of each step.
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/common/src/base/log.h"
+#include "engine/common/src/os/timing.h"
 #include "engine/frame/src/textbox.h"
 #include "engine/gfx/src/txt/txtlib.h"
 #include "engine/net/src/krnl_client.h"
@@ -9,6 +12,13 @@
 #include "zorbelix_client/client/src/client/client.h"
 #include "zorbelix_client/client/src/client/client_texts.h"
 #include "zorbelix_client/client/src/login/login_messages.h"
+
+namespace {
+
+// How long before the end of a connection a line of the server still counts as its reason.
+constexpr uint32_t kLastWordsMs = 3000;
+
+}  // namespace
 
 void CLIENT::Show(const char* line) {
   LOG_Printf(nullptr, LOG_DEBUG, "TEXTBOX: %s", line);
@@ -36,7 +46,11 @@ void CLIENT::Connect() {
   ShowText(CLIENT_TEXT_CONNECTING, "Bitte warten...");
   connection_ = CLIENT_CONNECTING;
   user_ = SendLogonRequest(flow_->driver, address_.GetKey(), "not-set", address_.GetPort(), ip.a, ip.b, ip.c, ip.d);
-  if (!user_) ShowText(CLIENT_TEXT_CONNECT_FAILED, "FEHLER: Verbindung fehlgeschlagen!");
+  if (!user_) {
+    ShowText(CLIENT_TEXT_CONNECT_FAILED, "FEHLER: Verbindung fehlgeschlagen!");
+    EndWithNotice(CLIENT_END_LOST, VISIT_MakeNotice("Keine Verbindung", {"FEHLER: Verbindung fehlgeschlagen!",
+                                                                           "Bitte sp\xE4ter erneut versuchen."}));
+  }
 }
 
 void CLIENT::Disconnect() {
@@ -79,15 +93,28 @@ void CLIENT::OnLogoffAccepted(uint32_t) {
   connection_ = CLIENT_LOGGED_OFF;
 }
 
-void CLIENT::OnConnectionLost() {
-  ShowText(CLIENT_TEXT_CONNECTION_LOST);
-  EndVisit(CLIENT_END_LOST);
+void CLIENT::EndWithNotice(CLIENT_END how, const VISIT_NOTICE& notice) {
+  if (end_ != CLIENT_END_RUNNING) return;
+  notice_ = notice;
+  hasNotice_ = true;
+  EndVisit(how);
 }
 
+void CLIENT::ConnectionEnded(int32_t number) {
+  ShowText(number);
+  const char* text = texts_ ? texts_->GetText(number) : nullptr;
+  std::vector<std::string> lines;
+  // A line the server sent just before it ended the connection tells why (a moderator's kick or ban).
+  if (!lastServerLine_.empty() && TIMING_Ticks() - lastServerLineTick_ <= kLastWordsMs) lines.push_back(lastServerLine_);
+  if (text) lines.push_back(text);
+  EndWithNotice(CLIENT_END_LOST, VISIT_MakeNotice("Verbindung beendet", lines));
+}
+
+void CLIENT::OnConnectionLost() { ConnectionEnded(CLIENT_TEXT_CONNECTION_LOST); }
+
 void CLIENT::OnConnectionClosed() {
-  ShowText(CLIENT_TEXT_CONNECTION_CLOSED);
   // The kernel frees the user with its connection; the visit ends with it.
   user_ = nullptr;
   connection_ = CLIENT_LOGGED_OFF;
-  EndVisit(CLIENT_END_LOST);
+  ConnectionEnded(CLIENT_TEXT_CONNECTION_CLOSED);
 }

@@ -1,5 +1,8 @@
 // Figures on the layer: the own figure entering (the layer is loaded, the view scrolls to it) and
 // being dropped, other figures made from their enter message, effects, sounds and the view.
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/base/src/mem.h"
 #include "engine/common/src/base/log.h"
 #include "engine/frame/src/glbctrl.h"
@@ -22,6 +25,11 @@ namespace {
 // Effects are drawn in front of the figures around them.
 constexpr int32_t kEffectDepth = 200;
 constexpr int32_t kSquare = 64;
+// What of a standing figure must stay in view, around the point it stands on: its body 48 pixels
+// to either side, from its name label 152 pixels above to its shade 34 below; the view follows when
+// that comes closer than 24 pixels to an edge of the free map area.
+constexpr int32_t kFigureHalfWidth = 48, kFigureAbove = 152, kFigureBelow = 34, kViewMargin = 24;
+constexpr int32_t kFigureMiddleY = (kFigureBelow - kFigureAbove) / 2;
 
 }  // namespace
 
@@ -101,15 +109,36 @@ void CLIENT::PlaySound(int16_t number) {
   if (control_->soundCtrl) control_->soundCtrl->PlayEffect(number);
 }
 
-void CLIENT::ScrollToWorld(int32_t x, int32_t y) { map_->ScrollTo(x - map_->ScrollX(), y - map_->ScrollY()); }
+void CLIENT::ScrollToWorld(int32_t x, int32_t y) {
+  // The figure standing at (x, y) goes to the middle of the map area that the menus leave free.
+  const GFXRECT area = menus_ ? menus_->MapArea() : GFXRECT{0, 0, MAINMAP::kScreenWidth, MAINMAP::kScreenHeight};
+  map_->SetViewOffset(static_cast<int16_t>(area.x + area.width / 2 - MAINMAP::kScreenWidth / 2),
+                      static_cast<int16_t>(area.y + area.height / 2 - MAINMAP::kScreenHeight / 2));
+  map_->ScrollTo(x - map_->ScrollX(), y + kFigureMiddleY - map_->ScrollY());
+}
 
 void CLIENT::ScrollToOwnFigure() {
   if (ownFigure_) ScrollToWorld(ownFigure_->X(), ownFigure_->Y());
 }
 
+void CLIENT::KeepOwnFigureInView() {
+  if (!ownFigure_ || !menus_ || map_->Loading() || map_->Scrolling() || ownFigure_->Jumping()) return;
+  const GFXRECT area = menus_->MapArea();
+  const int32_t x = ownFigure_->X() - map_->ScrollX(), y = ownFigure_->Y() - map_->ScrollY();
+  const bool inside = x - kFigureHalfWidth >= area.x + kViewMargin &&
+                      x + kFigureHalfWidth <= area.x + area.width - kViewMargin &&
+                      y - kFigureAbove >= area.y + kViewMargin && y + kFigureBelow <= area.y + area.height - kViewMargin;
+  if (inside) return;
+  // Where the view would go, held at the map's edges; near there already, a scroll gains nothing.
+  const int32_t wantX = std::clamp<int32_t>(ownFigure_->X() - (area.x + area.width / 2), 0, map_->MaxScrollX());
+  const int32_t wantY =
+      std::clamp<int32_t>(ownFigure_->Y() + kFigureMiddleY - (area.y + area.height / 2), 0, map_->MaxScrollY());
+  if (std::abs(wantX - map_->ScrollX()) < kViewMargin && std::abs(wantY - map_->ScrollY()) < kViewMargin) return;
+  ScrollToOwnFigure();
+}
+
 int16_t CLIENT::OwnTargetLayer() const {
-  // The jump ends 80 pixels into the exit square, whose ground cell names the target layer.
+  // The ground cell of the exit square the figure jumped onto names the target layer.
   if (!ownFigure_) return 0;
-  return static_cast<int16_t>(world_->ExitValue(static_cast<int16_t>(ownFigure_->X() / kSquare),
-                                                static_cast<int16_t>(ownFigure_->Y() / kSquare)));
+  return static_cast<int16_t>(world_->ExitValue(ownFigure_->JumpTargetX(), ownFigure_->JumpTargetY()));
 }

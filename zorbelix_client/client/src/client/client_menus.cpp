@@ -92,13 +92,14 @@ const char* CLIENT::PartnerName(int32_t partner) const {
   return partner == privatePartner_ && !privatePartnerName_.empty() ? privatePartnerName_.c_str() : nullptr;
 }
 
-void CLIENT::ToggleChatFold() { ApplyViewOffset(menus_->ToggleChatFold()); }
+// The own figure comes back to the middle of what the chat menu leaves of the map.
+void CLIENT::ToggleChatFold() {
+  menus_->ToggleChatFold();
+  ScrollToOwnFigure();
+}
 
-void CLIENT::SwitchChatHeight() { ApplyViewOffset(menus_->SwitchChatHeight()); }
-
-void CLIENT::ApplyViewOffset(int16_t offset) {
-  map_->SetViewOffset(0, offset);
-  // The own figure comes back into view below the unfolded menu.
+void CLIENT::SwitchChatHeight() {
+  menus_->SwitchChatHeight();
   ScrollToOwnFigure();
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/base/src/mem.h"
 #include "engine/common/src/base/log.h"
+#include "engine/common/src/os/timing.h"
 #include "engine/gfx/src/txt/korfontctrl.h"
 #include "engine/net/src/netplaymsg.h"
 #include "zorbelix_client/client/sharedsource/zbx_chat.h"
@@ -78,6 +79,8 @@ void CLIENT::ReceiveChatPacket(int16_t id, const uint8_t* body, uint32_t length)
                static_cast<unsigned>(length));
     return;
   }
+  lastServerLine_ = packet.text;
+  lastServerLineTick_ = TIMING_Ticks();
   if (!findFigureMode_) Show(packet.text.c_str());
 }
 
@@ -119,11 +122,15 @@ void CLIENT::OnLoginOk(const ZBXM_LOGINOK& message) {
   SendRequestInfo(message.id);
   player_->SetFigureId(message.id);
   api_->SetLoggedIn();
+  loggedIn_ = true;
 }
 
 void CLIENT::OnLoginFailed(const ZBXM_LOGINFAILED& message) {
+  const std::string reason = LOGIN_ReasonText(message.reason);
   Show(LOGIN_RefusedText());
-  Show(LOGIN_ReasonText(message.reason).c_str());
+  Show(reason.c_str());
+  // The player goes back to the page where the entries can be corrected, with the reason shown there.
+  EndWithNotice(CLIENT_END_REFUSED, VISIT_MakeNotice(LOGIN_RefusedText(), {reason}));
 }
 
 void CLIENT::OnEnterLayer(const ZBXM_ENTERLAYER& message) {
@@ -290,6 +297,11 @@ void CLIENT::OnItemRemoved(const ZBXM_ITEMREMOVED& message) {
 
 void CLIENT::OnNotTaken(const ZBXM_NOTTAKEN& message) {
   if (message.id != OwnId()) return;
+  ZORBITEM* item = objects_->FindItem(pendingItem_);
+  if (item) {
+    item->Refuse();
+    sceneChanged_ = true;
+  }
   pendingItem_ = -1;
   Show("Der Gegenstand wurde nicht aufgenommen!");
 }

@@ -99,6 +99,7 @@ void CLIENT::StepObjects() {
   if (map_->Scrolling()) map_->StepScroll();
   const uint32_t now = WorldTimer.Now();
   objects_->StepMovements(now);
+  KeepOwnFigureInView();
   if (objects_->StepAll(now) != 0) sceneChanged_ = true;
   for (const ZORBOBJ* object : objects_->Objects()) {
     if (object->RedrawRequested() || object->Ended()) sceneChanged_ = true;

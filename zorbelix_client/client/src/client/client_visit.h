@@ -4,7 +4,7 @@
 
 #include "zorbelix_client/client/src/login/visit_request.h"
 
-// The VISIT_RUNNER of the chat client: 0 back to the start page (Escape, the quit window, a lost
-// connection), 1 the program window was closed, -1 the client could not be made or initialised
-// ("MainProgram: Cannot alloc CLIENT.", "MainProgram: CLIENT init failed.").
-int32_t CLIENT_RunVisit(const VISIT_REQUEST& request);
+// The VISIT_RUNNER of the chat client: how the visit ended (VISIT_FAILED when the client could not
+// be made or initialised: "MainProgram: Cannot alloc CLIENT.", "MainProgram: CLIENT init failed."),
+// whether the login was accepted, and the notice of a refused login or an ended connection.
+VISIT_OUTCOME CLIENT_RunVisit(const VISIT_REQUEST& request);

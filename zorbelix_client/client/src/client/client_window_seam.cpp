@@ -11,7 +11,6 @@ namespace {
 
 constexpr const char* kQuestionConfig = "qreq.ini";   // quit and give request
 constexpr const char* kChoiceConfig = "qrreq.ini";    // poll, poll result and music
-constexpr const char* kMessageConfig = "qrreq2.ini";  // message
 
 // A poll or music list as the windows take it.
 ZWIN_POLL PollOf(const ZBXM_QUERY& query) {
@@ -48,7 +47,7 @@ WINDOW_REQUESTER_BASE* CLIENT_MakeWindow(int16_t number, GFXOBJ16* target, KORFO
   WINDOW_REQUESTER_SetFont(font);
   switch (number) {
     case CLIENT_WINDOW_QUIT: return ZWIN_Quit(target, kQuestionConfig);
-    case CLIENT_WINDOW_MESSAGE: return ZWIN_Message(target, kMessageConfig, MessageOf(data.message));
+    case CLIENT_WINDOW_MESSAGE: return ZWIN_Message(target, kZwinMessageConfig, MessageOf(data.message));
     case CLIENT_WINDOW_POLL: return ZWIN_Poll(target, kChoiceConfig, PollOf(data.poll));
     case CLIENT_WINDOW_POLLRESULT:
       return ZWIN_PollResult(target, kChoiceConfig, PollOf(data.poll), ResultOf(data.result));

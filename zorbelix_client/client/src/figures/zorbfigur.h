@@ -116,7 +116,7 @@ class ZORBFIGUR : public ZORBOBJ {
   void SetWorld(FIGUR_WORLD* newWorld) { world = newWorld; }
   FIGUR_WORLD* World() const { return world; }
   // Puts the figure at (px, py) and sends it towards square (destX, destY); an exit square (blocked,
-  // with a cell value) makes it walk to the free square before it and jump. While it walks, the
+  // with a cell value) makes it walk to the nearest free square around it and jump into it. While it walks, the
   // destination is queued and taken after the current walk.
   virtual void MoveTo(int32_t px, int32_t py, int16_t destX, int16_t destY);
   // Moves along the route by the elapsed time at 85 pixels per second, square by square.
@@ -137,12 +137,19 @@ class ZORBFIGUR : public ZORBOBJ {
   bool LeftLayer() const { return leftLayer; }
   void ClearLeftLayer() { leftLayer = false; }
   int16_t JumpDirection() const { return jumpDirection; }
+  // The exit square of the last jump started or pending.
+  int16_t JumpTargetX() const { return jumpTargetX; }
+  int16_t JumpTargetY() const { return jumpTargetY; }
   int16_t SquareX() const { return static_cast<int16_t>((x - 32) / FIGUR_SQUARE); }
   int16_t SquareY() const { return static_cast<int16_t>((y - 32) / FIGUR_SQUARE); }
 
  protected:
   // Takes the route from the current square to (destX, destY); true when a walk started.
   bool StartWalk(int16_t destX, int16_t destY);
+  // The free square beside exit (exitX, exitY) with the shortest route from the figure (a corner
+  // square only when no square beside it can be reached; the figure's own square when it is one of
+  // them); false when the figure can reach none.
+  bool FindJumpStart(int16_t exitX, int16_t exitY, int16_t* startX, int16_t* startY);
   // The walk is over: stand, then jump, take a queued destination or face the front.
   virtual void FinishWalk();
   // A step of the route reached its square (logs "Move:Figur dest_xpos: ..."); `stepsLeft` route

@@ -46,21 +46,14 @@ void ZORBFIGUR::MoveTo(int32_t px, int32_t py, int16_t toX, int16_t toY) {
       LOG_Write(nullptr, LOG_INFO, "Zorbelix FIGUR: BeforeJUMP!");
       jumpTargetX = toX;
       jumpTargetY = toY;
-      int16_t freeX = toX, freeY = toY;
-      while (world->SquareBlocked(freeX, freeY) && (freeX != SquareX() || freeY != SquareY())) {
-        if (SquareY() < freeY) {
-          --freeY;
-        } else if (SquareY() > freeY) {
-          ++freeY;
-        } else {
-          freeX = static_cast<int16_t>(freeX + (SquareX() < freeX ? -1 : 1));
+      int16_t besideX = 0, besideY = 0;
+      if (FindJumpStart(toX, toY, &besideX, &besideY)) {
+        jumpPending = true;
+        started = StartWalk(besideX, besideY);
+        if (!started) {  // the figure stands beside the exit already
+          StartJump(jumpTargetX, jumpTargetY);
+          started = true;
         }
-      }
-      jumpPending = true;
-      started = StartWalk(freeX, freeY);
-      if (!started) {
-        StartJump(jumpTargetX, jumpTargetY);
-        started = true;
       }
     }
   } else if (world != nullptr && (toX != SquareX() || toY != SquareY())) {
@@ -68,6 +61,31 @@ void ZORBFIGUR::MoveTo(int32_t px, int32_t py, int16_t toX, int16_t toY) {
     if (started) LOG_Write(nullptr, LOG_INFO, "Zorbelix FIGUR: Move To Pos: START!");
   }
   LOG_Write(nullptr, LOG_INFO, started ? "Zorbelix FIGUR: Go on!" : "Zorbelix FIGUR: Oh no!");
+}
+
+bool ZORBFIGUR::FindJumpStart(int16_t exitX, int16_t exitY, int16_t* startX, int16_t* startY) {
+  // The four squares beside the exit, and only when none of them can be reached its four corners: a
+  // straight jump of 80 pixels from any of them ends inside the exit square.
+  static constexpr int16_t kAroundX[8] = {0, 1, 0, -1, 1, 1, -1, -1};
+  static constexpr int16_t kAroundY[8] = {1, 0, -1, 0, 1, -1, 1, -1};
+  int32_t bestSteps = -1;
+  for (int32_t i = 0; i < 8 && !(i == 4 && bestSteps >= 0); ++i) {
+    const auto sx = static_cast<int16_t>(exitX + kAroundX[i]);
+    const auto sy = static_cast<int16_t>(exitY + kAroundY[i]);
+    if (world->SquareBlocked(sx, sy)) continue;
+    int32_t steps = 0;
+    if (sx != SquareX() || sy != SquareY()) {
+      const int16_t* found = world->FindRoute(SquareX(), SquareY(), sx, sy);
+      if (found == nullptr || found[0] <= 0) continue;
+      steps = found[0];
+    }
+    if (bestSteps < 0 || steps < bestSteps) {
+      bestSteps = steps;
+      *startX = sx;
+      *startY = sy;
+    }
+  }
+  return bestSteps >= 0;
 }
 
 bool ZORBFIGUR::StartWalk(int16_t toX, int16_t toY) {

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int16_t kItemSize = 48;
+constexpr int32_t kSquare = 64;
 constexpr int16_t kSignWidth = 200;
 constexpr int16_t kOneLineHeight = 18, kFourLineHeight = 75, kLineStep = 15;
 constexpr int32_t kOneLineWidth = 210, kFourLineWidth = 142;
@@ -59,14 +60,37 @@ ZORBITEM::ZORBITEM(int32_t itemX, int32_t itemY, int16_t type, int32_t number, G
 
 ZORBITEM::~ZORBITEM() { LOG_Write(nullptr, LOG_INFO, "Zorbelix Item: Item destroyed!"); }
 
+const GFXOBJ16* ZORBITEM::Picture() const {
+  return loader->Items() != nullptr ? loader->Items()->Object(type) : nullptr;
+}
+
+GFXRECT ZORBITEM::WorldRect() const {
+  const GFXOBJ16* picture = Picture();
+  const auto width = static_cast<int16_t>(std::min<int32_t>(picture ? picture->width : kItemSize, kSquare));
+  const auto height = static_cast<int16_t>(std::min<int32_t>(picture ? picture->height : kItemSize, kSquare));
+  // Floor division, so that a point left of or above the layer still names its own square.
+  const int32_t left = (x >= 0 ? x : x - (kSquare - 1)) / kSquare * kSquare;
+  const int32_t top = (y >= 0 ? y : y - (kSquare - 1)) / kSquare * kSquare;
+  return {static_cast<int16_t>(left + (kSquare - width) / 2), static_cast<int16_t>(top + (kSquare - height) / 2), width,
+          height};
+}
+
 int16_t ZORBITEM::Draw(GFXOBJ16* target, int32_t scrollX, int32_t scrollY) {
   ClearRedraw();
-  if (taken || loader->Items() == nullptr) return 0;
-  return Put(loader->Items()->Object(type), x - scrollX, y - scrollY, target);
+  const GFXOBJ16* picture = Picture();
+  if (taken || picture == nullptr) return 0;
+  const GFXRECT rect = WorldRect();
+  const GFXRECT area{0, 0, target->width, target->height};
+  // A picture larger than a square shows its middle part.
+  return GFXOBJ16_DrawPart(picture, static_cast<int16_t>((picture->width - rect.width) / 2),
+                           static_cast<int16_t>((picture->height - rect.height) / 2), rect.width, rect.height,
+                           static_cast<int16_t>(rect.x - scrollX), static_cast<int16_t>(rect.y - scrollY), &area, target,
+                           GFXOBJ16_TRANSPARENT);
 }
 
 GFXRECT ZORBITEM::ScreenRect(int32_t scrollX, int32_t scrollY) const {
-  return {static_cast<int16_t>(x - scrollX), static_cast<int16_t>(y - scrollY), kItemSize, kItemSize};
+  const GFXRECT rect = WorldRect();
+  return {static_cast<int16_t>(rect.x - scrollX), static_cast<int16_t>(rect.y - scrollY), rect.width, rect.height};
 }
 
 ZORBSIGN::ZORBSIGN(int32_t signX, int32_t signY, int16_t id, bool fourLines, KORFONT_BASE* font)

@@ -12,13 +12,14 @@ class KORFONT_BASE;
 
 class ZORBITEM : public ZORBOBJ {
  public:
-  // Item `number` of `type` (its picture in the item library) with its top-left corner at (x, y).
+  // Item `number` of `type` (its picture in the item library) lying on the square of the point (x, y).
   ZORBITEM(int32_t x, int32_t y, int16_t type, int32_t number, GLOB_LOADER* loader);
   ~ZORBITEM() override;
 
   ZORBOBJ_KIND Kind() const override { return ZORBOBJ_ITEM; }
   int32_t GetID() const override { return number; }
-  // The item's picture at (x - scrollX, y - scrollY) with the colour key; nothing while it is taken.
+  // The item's picture centred in its square (wherever in the square (x, y) lies), with the colour
+  // key; nothing while it is taken. A click anywhere on the picture is thus a click on its square.
   int16_t Draw(GFXOBJ16* target, int32_t scrollX, int32_t scrollY) override;
   GFXRECT ScreenRect(int32_t scrollX, int32_t scrollY) const override;
 
@@ -26,11 +27,27 @@ class ZORBITEM : public ZORBOBJ {
   bool Taken() const { return taken; }
   // Marks the item as picked up by the own figure until the server answers.
   void SetTaken() { taken = true; }
+  // The server refused the pick-up: the item lies on the ground again (redrawn at once) and is not
+  // offered again before the own figure has stood on another square.
+  void Refuse() {
+    taken = false;
+    refused = true;
+    RequestRedraw();
+  }
+  bool Refused() const { return refused; }
+  // The own figure stood elsewhere: the item may be taken again.
+  void ClearRefusal() { refused = false; }
 
  private:
+  // The item's picture, or null when the item library lacks it.
+  const GFXOBJ16* Picture() const;
+  // The picture's rectangle in world pixels: centred in the square, at most a square large.
+  GFXRECT WorldRect() const;
+
   int16_t type;
   int32_t number;
   bool taken = false;
+  bool refused = false;
   GLOB_LOADER* loader;
 };
 

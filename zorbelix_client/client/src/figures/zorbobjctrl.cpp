@@ -191,8 +191,16 @@ int16_t ZORBOBJ_CTRL::Draw(GFXOBJ16* target, int32_t scrollX, int32_t scrollY, b
   return result;
 }
 
-ZORBITEM* ZORBOBJ_CTRL::TakenItem() const {
-  if (ownFigure == nullptr || ownFigure->HeldItemNumber() != -1) return nullptr;
+ZORBITEM* ZORBOBJ_CTRL::TakenItem() {
+  if (ownFigure == nullptr) return nullptr;
+  for (ZORBOBJ* object : objects) {
+    if (object->Kind() != ZORBOBJ_ITEM) continue;
+    auto* item = static_cast<ZORBITEM*>(object);
+    if (item->Refused() && (item->X() / 64 != ownFigure->X() / 64 || item->Y() / 64 != ownFigure->Y() / 64)) {
+      item->ClearRefusal();
+    }
+  }
+  if (ownFigure->HeldItemNumber() != -1) return nullptr;
   LOG_Write(nullptr, LOG_INFO, "NO ITEM IN INV");
   for (ZORBOBJ* object : objects) {
     if (object->Kind() != ZORBOBJ_ITEM || object->GetID() == -1) continue;
@@ -201,7 +209,8 @@ ZORBITEM* ZORBOBJ_CTRL::TakenItem() const {
                static_cast<int>(item->X() / 64), static_cast<int>(item->Y() / 64),
                static_cast<int>(ownFigure->X() / 64), static_cast<int>(ownFigure->Y() / 64),
                static_cast<int>(item->GetID()));
-    if (item->X() / 64 == ownFigure->X() / 64 && item->Y() / 64 == ownFigure->Y() / 64 && !item->Taken()) {
+    if (item->X() / 64 == ownFigure->X() / 64 && item->Y() / 64 == ownFigure->Y() / 64 && !item->Taken() &&
+        !item->Refused()) {
       LOG_Write(nullptr, LOG_INFO, "TAKEN");
       return item;
     }

@@ -68,8 +68,9 @@ class ZORBOBJ_CTRL {
   // figure, and over them the drawn figures' name labels (see FIGUR_LABELS).
   // `fullRedraw` after the map was drawn anew: nothing old is restored. 0, or -1 when a copy failed.
   int16_t Draw(GFXOBJ16* target, int32_t scrollX, int32_t scrollY, bool fullRedraw);
-  // The item the own figure stands on while it holds nothing and the item is not taken, or null.
-  ZORBITEM* TakenItem() const;
+  // The item the own figure stands on while it holds nothing and the item is not taken, or null. A
+  // refused item counts only after the own figure stood on another square (its refusal then ends).
+  ZORBITEM* TakenItem();
   // Picks the front object under the screen point; see ZORBOBJ_CLICK.
   int32_t Click(int32_t screenX, int32_t screenY, int32_t scrollX, int32_t scrollY);
   // The ID of the first figure whose name begins with `text` (case-sensitive), 0 when none.

@@ -1,6 +1,7 @@
 // The main map: layers, the loading screen and the walking test.
 #include "zorbelix_client/client/src/map/mainmap.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/base/src/mem.h"
@@ -8,6 +9,7 @@
 #include "engine/gfx/src/obj/fcflib_osgfxobj.h"
 #include "engine/gfx/src/obj/gfxobj16.h"
 #include "engine/tileengine/src/tileengine.h"
+#include "engine/tileengine/src/tilemanager.h"
 #include "zorbelix_client/client/src/map/worldtimer.h"
 
 namespace {
@@ -84,6 +86,7 @@ void MAINMAP::Draw(GFXOBJ16* target) {
     if (engine_) {
       engine_->Animate();
       engine_->Draw();
+      ClearBeyondLayer(target);
     }
   } else if (loadPicture_) {
     GFXOBJ16_Draw(loadPicture_, target, 0);
@@ -93,6 +96,20 @@ void MAINMAP::Draw(GFXOBJ16* target) {
     GFXOBJ16_Fill(target, &screen, 0);
   }
   redraw_ = 0;
+}
+
+void MAINMAP::ClearBeyondLayer(GFXOBJ16* target) const {
+  const int32_t right = std::clamp(engine_->MapWidth() * TILE_SIZE - ScrollX(), 0, kScreenWidth);
+  const int32_t bottom = std::clamp(engine_->MapHeight() * TILE_SIZE - ScrollY(), 0, kScreenHeight);
+  if (right < kScreenWidth) {
+    const GFXRECT strip{static_cast<int16_t>(right), 0, static_cast<int16_t>(kScreenWidth - right), kScreenHeight};
+    GFXOBJ16_Fill(target, &strip, 0);
+  }
+  if (bottom < kScreenHeight) {
+    const GFXRECT strip{0, static_cast<int16_t>(bottom), static_cast<int16_t>(right),
+                        static_cast<int16_t>(kScreenHeight - bottom)};
+    GFXOBJ16_Fill(target, &strip, 0);
+  }
 }
 
 void MAINMAP::ScrollTo(int32_t screenX, int32_t screenY) {
@@ -140,6 +157,14 @@ void MAINMAP::StepScroll() {
 
 int32_t MAINMAP::ScrollX() const { return engine_ ? engine_->ScrollX() : 0; }
 int32_t MAINMAP::ScrollY() const { return engine_ ? engine_->ScrollY() : 0; }
+
+// The tile engine keeps one cell of the map beyond the view's far edge.
+int32_t MAINMAP::MaxScrollX() const {
+  return engine_ ? std::max(0, engine_->MapWidth() - kViewWidth - 1) * TILE_SIZE : 0;
+}
+int32_t MAINMAP::MaxScrollY() const {
+  return engine_ ? std::max(0, engine_->MapHeight() - kViewHeight - 1) * TILE_SIZE : 0;
+}
 
 bool MAINMAP::SquareBlocked(int32_t column, int32_t row) const {
   if (!engine_) return true;

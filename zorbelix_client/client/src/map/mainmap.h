@@ -32,8 +32,9 @@ class MAINMAP : public SQUARE_MAP {
   // Replaces the tile engine with layer `layer` ("layer\N.nfo"), drawing into `target`; clears the
   // loading flag and sets the redraw flag. 0, or -1 when the engine cannot be made (logged).
   int16_t LoadLayer(int16_t layer, GFXOBJ16* target);
-  // Draws the layer (animating its tiles), or while loading the loading picture or a black screen;
-  // clears the redraw flag.
+  // Draws the layer (animating its tiles) with the screen right of and below a layer smaller than
+  // the view cleared to black, or while loading the loading picture or a black screen; clears the
+  // redraw flag.
   void Draw(GFXOBJ16* target);
   // Starts a smooth scroll that brings the world point now shown at (screenX, screenY) to the
   // screen centre moved by the view offset.
@@ -47,6 +48,10 @@ class MAINMAP : public SQUARE_MAP {
   // The tile engine's scroll position in pixels; world x = screen x + ScrollX().
   int32_t ScrollX() const;
   int32_t ScrollY() const;
+  // The largest scroll position the layer allows (0 without a layer or for a layer no larger than
+  // the view).
+  int32_t MaxScrollX() const;
+  int32_t MaxScrollY() const;
   // True when any of the cells (column, row), (column + 1, row), (column + 1, row + 1),
   // (column, row + 1) is blocked; every square is blocked without a layer.
   bool SquareBlocked(int32_t column, int32_t row) const override;
@@ -66,6 +71,8 @@ class MAINMAP : public SQUARE_MAP {
 
  private:
   void DropLoadingScreen();
+  // Fills the screen beyond the layer's right and bottom edges (a layer smaller than the view).
+  void ClearBeyondLayer(GFXOBJ16* target) const;
 
   const char* loadScreenFile_;
   WORLD_TIMER* timer_;

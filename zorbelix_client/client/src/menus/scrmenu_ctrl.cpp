@@ -125,6 +125,15 @@ int16_t SCRMENU_CTRL::ToggleChatFold() { return chat != nullptr ? chat->ToggleFo
 
 int16_t SCRMENU_CTRL::SwitchChatHeight() { return chat != nullptr ? chat->SwitchHeight() : 0; }
 
+GFXRECT SCRMENU_CTRL::MapArea() const {
+  constexpr int16_t kScreenWidth = 800, kScreenHeight = 600;
+  const int16_t left = onAir != nullptr ? onAir->Target() : 0;
+  const int16_t top = chat != nullptr ? chat->Target() : 0;
+  const int16_t right = static_cast<int16_t>(kScreenWidth - (figur != nullptr ? figur->Target() : 0));
+  const int16_t bottom = static_cast<int16_t>(kScreenHeight - (face != nullptr ? face->Target() : 0));
+  return {left, top, static_cast<int16_t>(right - left), static_cast<int16_t>(bottom - top)};
+}
+
 int16_t SCRMENU_CTRL::InputX() const { return SCRMENU_CHAT::InputX(); }
 
 int16_t SCRMENU_CTRL::InputY() const { return chat != nullptr ? chat->InputY() : SCRMENU_CHAT_FOLDED - 42; }

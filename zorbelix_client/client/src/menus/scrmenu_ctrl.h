@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/gfx/src/gfx/gfxrect.h"
 #include "engine/gfx/src/obj/gfxobj16.h"
 #include "zorbelix_client/client/src/menus/scrmenu_result.h"
 
@@ -94,6 +95,11 @@ class SCRMENU_CTRL {
   void OpenOnAir();
   void CloseOnAir();
   bool OnAirOpen() const;
+
+  // The part of the 800 x 600 screen that no panel covers once the panels' moves have ended: below
+  // the chat menu, above the face menu, left of the figure menu and right of the on-air panel (each
+  // taken across the whole screen). The whole screen before Init.
+  GFXRECT MapArea() const;
 
   // The panels, for tests and the client's redraw of their areas (null before Init).
   SCRMENU_FACE* Face() const { return face; }

@@ -26,17 +26,15 @@ class LOGIN_PAGE : public PAGE_SCREEN {
 
 }  // namespace
 
-int16_t LOGINPAGE_Run(PAGE_KIT* kit, CONNECT_ENTRIES* entries) {
+int16_t LOGINPAGE_Run(PAGE_KIT* kit, CONNECT_ENTRIES* entries, const VISIT_NOTICE* notice) {
   LOGIN_PAGE page(kit, *entries);
   if (!page.constructed || page.AddButton({72, 420, kButtonWidth, kButtonHeight, 15, 16, 17, PAGE_CONTINUE}) != 0 ||
       page.AddButton({564, 420, kButtonWidth, kButtonHeight, 18, 19, 20, PAGE_BACK}) != 0) {
     LOG_Write(nullptr, LOG_ERROR, "ZORB_LOGINSCREEN: could not allocate simple_menu");
     return kPageFailed;
   }
+  if (notice) page.ShowNotice(*notice);
   const int16_t result = page.Run();
-  if (result == PAGE_CONTINUE) {
-    page.form.Save(kPageConnectSet);
-    *entries = page.form.Entries();
-  }
+  if (result == PAGE_CONTINUE) *entries = page.form.Entries();
   return result;
 }

@@ -28,7 +28,9 @@ class SHOWN_PAGES : public PAGE_SEQUENCE {
     return HOBBYPAGE_Run(kit, hobbies, previous);
   }
   int16_t Person(char* person, const char* previous) override { return PERSONPAGE_Run(kit, person, previous); }
-  int16_t Login(CONNECT_ENTRIES* entries) override { return LOGINPAGE_Run(kit, entries); }
+  int16_t Login(CONNECT_ENTRIES* entries, const VISIT_NOTICE* notice) override {
+    return LOGINPAGE_Run(kit, entries, notice);
+  }
 
  private:
   PAGE_KIT* kit;
@@ -41,23 +43,48 @@ bool ShowPicture(GLOBAL_CONTROL_BASE* control, int16_t index, uint32_t ms) {
   return MAIN_WaitUnlessExit(ms) == 0;
 }
 
-// How one pass from the start page ended.
+// How one pass through the pages ended.
 enum PASS_END { PASS_VISIT, PASS_AGAIN, PASS_QUIT, PASS_FAILED };
 
-// The start page and the pages of the chosen path; PASS_VISIT with `request` filled.
-PASS_END RunPages(GLOBAL_CONTROL_BASE* control, PAGE_KIT* kit, VISIT_REQUEST* request) {
-  const int16_t choice = STARTPAGE_Run(kit);
+// Where the next pass starts, and why the last visit ended when the player is to be told.
+struct NEXT_PASS {
+  enum FROM { FROM_START, FROM_LOGIN, FROM_REGISTRATION_LOGIN } from = FROM_START;
+  bool hasNotice = false;
+  VISIT_NOTICE notice{};
+  const VISIT_NOTICE* Notice() const { return hasNotice ? &notice : nullptr; }
+};
+
+// The pass end of a page result: `done` leads to a visit, `back` to the start page again.
+PASS_END PassEnd(int16_t result, int16_t done, int16_t back) {
+  if (result == done) return PASS_VISIT;
+  if (result == back) return PASS_AGAIN;
+  return result == kPageFailed ? PASS_FAILED : PASS_QUIT;
+}
+
+// The login page, or the registration path from its login page, again for `request`, whose login
+// the server refused: the entries and choices are kept and the refusal is shown over the page.
+PASS_END RunAgain(PAGE_KIT* kit, VISIT_REQUEST* request, const NEXT_PASS& next) {
+  if (next.from == NEXT_PASS::FROM_LOGIN) {
+    return PassEnd(LOGINPAGE_Run(kit, &request->login, next.Notice()), PAGE_CONTINUE, PAGE_BACK);
+  }
+  SHOWN_PAGES pages(kit);
+  return PassEnd(REGISTRATION_Run(&pages, request, next.Notice()), REGISTRATION_DONE, REGISTRATION_BACK);
+}
+
+// The start page (with the notice of `next`) and the pages of the chosen path; PASS_VISIT with
+// `request` filled.
+PASS_END RunPages(GLOBAL_CONTROL_BASE* control, PAGE_KIT* kit, VISIT_REQUEST* request, const NEXT_PASS& next) {
+  if (next.from != NEXT_PASS::FROM_START) return RunAgain(kit, request, next);
+  *request = VISIT_REQUEST{};
+  const int16_t choice = STARTPAGE_Run(kit, next.Notice());
   switch (choice) {
-    case START_LOGIN: {
+    case START_LOGIN:
       request->login = CONNECT_InitialEntries(kPageConnectSet, kPageIniFile);
-      const int16_t result = LOGINPAGE_Run(kit, &request->login);
-      return result == PAGE_CONTINUE ? PASS_VISIT : result == PAGE_BACK ? PASS_AGAIN : result == kPageFailed ? PASS_FAILED : PASS_QUIT;
-    }
+      return PassEnd(LOGINPAGE_Run(kit, &request->login, nullptr), PAGE_CONTINUE, PAGE_BACK);
     case START_REGISTER: {
       request->login = CONNECT_InitialEntries(kPageConnectSet, kPageIniFile);
       SHOWN_PAGES pages(kit);
-      const int16_t result = REGISTRATION_Run(&pages, request);
-      return result == REGISTRATION_DONE ? PASS_VISIT : result == REGISTRATION_BACK ? PASS_AGAIN : result == kPageFailed ? PASS_FAILED : PASS_QUIT;
+      return PassEnd(REGISTRATION_Run(&pages, request, nullptr), REGISTRATION_DONE, REGISTRATION_BACK);
     }
     case START_PICTURES:
       return ShowPicture(control, kCredits1, kCreditsMs) && ShowPicture(control, kCredits2, kCreditsMs) ? PASS_AGAIN
@@ -67,6 +94,18 @@ PASS_END RunPages(GLOBAL_CONTROL_BASE* control, PAGE_KIT* kit, VISIT_REQUEST* re
     default:
       return PASS_QUIT;
   }
+}
+
+// Where the pass after a visit that ended as `outcome` starts: a refused login goes back to the page
+// that takes the login again, any other end to the start page.
+NEXT_PASS AfterVisit(const VISIT_REQUEST& request, const VISIT_OUTCOME& outcome) {
+  NEXT_PASS next;
+  if (outcome.end == VISIT_REFUSED) {
+    next.from = request.firstLogin ? NEXT_PASS::FROM_REGISTRATION_LOGIN : NEXT_PASS::FROM_LOGIN;
+  }
+  next.hasNotice = outcome.hasNotice;
+  next.notice = outcome.notice;
+  return next;
 }
 
 }  // namespace
@@ -83,11 +122,13 @@ int32_t PAGEFLOW_Run(GLOBAL_CONTROL_BASE* control, VISIT_RUNNER runVisit) {
   }
   LOG_Write(nullptr, LOG_INFO, "GfxLib found");
   int32_t status = 0;
+  VISIT_REQUEST request;
+  NEXT_PASS next;
   for (;;) {
     if (sound && !looping) sound->LoopEffect(ZORBELIX_FX_STARTLOOP);
     looping = true;
-    VISIT_REQUEST request;
-    const PASS_END end = RunPages(control, &kit, &request);
+    const PASS_END end = RunPages(control, &kit, &request, next);
+    next = NEXT_PASS{};
     if (end == PASS_AGAIN) continue;
     if (end != PASS_VISIT) {
       status = end == PASS_FAILED ? -1 : 0;
@@ -95,13 +136,18 @@ int32_t PAGEFLOW_Run(GLOBAL_CONTROL_BASE* control, VISIT_RUNNER runVisit) {
     }
     if (sound) sound->StopEffect(ZORBELIX_FX_STARTLOOP);
     looping = false;
-    const int32_t visit = runVisit(request);
-    std::memset(request.login.password, 0, sizeof request.login.password);
-    if (visit != 0) {
-      status = visit < 0 ? -1 : 0;
+    const VISIT_OUTCOME outcome = runVisit(request);
+    // Only entries the server accepted are remembered for the next start.
+    if (outcome.loggedIn) CONNECT_WriteSet(kPageConnectSet, request.login);
+    if (outcome.end == VISIT_CLOSED || outcome.end == VISIT_FAILED) {
+      status = outcome.end == VISIT_FAILED ? -1 : 0;
       break;
     }
+    next = AfterVisit(request, outcome);
+    // A refused login keeps the password for the page that takes it again.
+    if (next.from == NEXT_PASS::FROM_START) std::memset(request.login.password, 0, sizeof request.login.password);
   }
+  std::memset(request.login.password, 0, sizeof request.login.password);
   if (sound && looping) sound->StopEffect(ZORBELIX_FX_STARTLOOP);
   PAGE_ReleaseKit(&kit);
   return status;

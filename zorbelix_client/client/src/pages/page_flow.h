@@ -13,6 +13,9 @@ class GLOBAL_CONTROL_BASE;
 // "GfxLib found") and the pages' font, then loops: sound 7 looping before the start page; login
 // or registration lead to `runVisit` (the loop sound stopped first, firstLogin set on the
 // registration path); the pictures choice shows the credits (entries 28 and 29, 6000 ms each);
-// quit, a closed window or a runner result 1 end the loop. 0 on a normal end, -1 when the pages
-// or the visit could not be set up (logged).
+// quit, a closed window or a visit that ended the program end the loop. After a visit the entries
+// the server accepted go to "connect.set"; a refused login leads back to the login page (on the
+// registration path with every choice kept) with the refusal shown over it, any other end to the
+// start page, with the visit's notice (a moderator's kick, the server gone) shown over it. 0 on a
+// normal end, -1 when the pages or the visit could not be set up (logged).
 int32_t PAGEFLOW_Run(GLOBAL_CONTROL_BASE* control, VISIT_RUNNER runVisit);

@@ -54,13 +54,6 @@ CONNECT_ENTRIES LOGIN_FORM::Entries() {
   return entries;
 }
 
-bool LOGIN_FORM::Save(const char* path) {
-  CONNECT_ENTRIES entries = Entries();
-  const bool saved = CONNECT_WriteSet(path, entries);
-  std::memset(entries.password, 0, sizeof entries.password);
-  return saved;
-}
-
 PERSON_FORM::PERSON_FORM(const char* previous, const char* iniPath) {
   COMINPUT* town = lines.Add(LineAt(306), kTownLength, kTownCharacters);
   COMINPUT* mail = lines.Add(LineAt(383), kMailLength, kMailCharacters);

@@ -17,9 +17,6 @@ class LOGIN_FORM {
   PAGE_LINES& Lines() { return lines; }
   // The entries as typed, the password included (in memory only).
   CONNECT_ENTRIES Entries();
-  // Writes "connect.set" at `path`: login name and server as typed, the password field as zeros.
-  // False (logged) when it cannot be written.
-  bool Save(const char* path);
 
  private:
   PAGE_LINES lines;

@@ -1,6 +1,9 @@
 // The page frame: input callback, loop and drawing.
 #include "zorbelix_client/client/src/pages/page_screen.h"
 
+#include <cstring>
+
+#include "engine/common/src/base/log.h"
 #include "engine/common/src/io/ioeve.h"
 #include "engine/frame/src/framepass.h"
 #include "engine/frame/src/glbctrl.h"
@@ -8,6 +11,7 @@
 #include "engine/gfx/src/gfx/gfxsys.h"
 #include "engine/gfx/src/obj/gfxobj16.h"
 #include "engine/platform/plat_messages.h"
+#include "zorbelix_client/client/src/windows/zwindows.h"
 
 namespace {
 
@@ -33,7 +37,47 @@ PAGE_SCREEN::PAGE_SCREEN(PAGE_KIT* pageKit, int16_t id, const char* backgroundFi
   constructed = 1;
 }
 
-PAGE_SCREEN::~PAGE_SCREEN() { GFXMISC_Free(&background); }
+PAGE_SCREEN::~PAGE_SCREEN() {
+  CloseNotice();
+  GFXMISC_Free(&background);
+}
+
+int16_t PAGE_SCREEN::ShowNotice(const VISIT_NOTICE& text) {
+  CloseNotice();
+  LOG_Printf(nullptr, LOG_INFO, "PAGE: Message: %s", text.title);
+  ZWIN_MESSAGE message{};
+  static_assert(sizeof message.title == sizeof text.title && sizeof message.lines == sizeof text.lines);
+  std::memcpy(message.title, text.title, sizeof message.title);
+  std::memcpy(message.lines, text.lines, sizeof message.lines);
+  for (const auto& line : text.lines) {
+    if (line[0] != '\0') LOG_Printf(nullptr, LOG_INFO, "PAGE: Message: %.*s", static_cast<int>(sizeof line), line);
+  }
+  WINDOW_REQUESTER_SetFont(kit->font);
+  notice = ZWIN_Message(kit->control->display->drawTarget, kZwinMessageConfig, message);
+  Redraw();
+  return notice ? 0 : -1;
+}
+
+void PAGE_SCREEN::CloseNotice() {
+  delete notice;
+  notice = nullptr;
+  Redraw();
+}
+
+void PAGE_SCREEN::NoticeInput(const IOEVE& event) {
+  if (BITFLAGS_Test(&event.kind, IOEVE_KEY_UP)) {
+    if (event.key == VK_ESCAPE || event.key == VK_RETURN) CloseNotice();
+  } else if (BITFLAGS_Test(&event.kind, IOEVE_MOUSE)) {
+    const auto x = static_cast<int16_t>(event.x), y = static_cast<int16_t>(event.y);
+    if (BITFLAGS_Test(&event.kind, IOEVE_MOVE)) {
+      notice->Hover(x, y);
+    } else if (BITFLAGS_Test(&event.detail, IOEVE_BUTTON_DOWN) && BITFLAGS_Test(&event.detail, IOEVE_LEFT) &&
+               notice->Click(x, y) == ZWIN_CLOSE) {
+      CloseNotice();
+    }
+  }
+  Redraw();
+}
 
 int16_t PAGE_AddButton(CLICKITEM_CTRL* group, FCFLIB_OSGFXOBJ* menu, const PAGE_BUTTON& button) {
   CLICKITEM_REC record{};
@@ -60,6 +104,7 @@ void PAGE_SCREEN::EndWith(int16_t value) {
 }
 
 void PAGE_SCREEN::Input(const IOEVE& event) {
+  if (notice) return NoticeInput(event);
   if (BITFLAGS_Test(&event.kind, IOEVE_KEY_UP)) {
     if (event.key == VK_ESCAPE) EndWith(backResult);
   } else if (BITFLAGS_Test(&event.kind, IOEVE_KEY_DOWN)) {
@@ -90,7 +135,8 @@ int16_t PAGE_SCREEN::Redraw() {
 
 int16_t PAGE_SCREEN::Step() {
   const bool buttonsChanged = buttons.Update() != 0;
-  if (Animate() || buttonsChanged) Redraw();
+  const bool noticeChanged = notice && (notice->Step() != 0 || notice->NeedsRedraw());
+  if (Animate() || buttonsChanged || noticeChanged) Redraw();
   return 0;
 }
 
@@ -101,6 +147,7 @@ int16_t PAGE_SCREEN::Update() {
   GFXMISC_Draw(&background);
   buttons.DrawAll(display->drawTarget);
   DrawControls(display->drawTarget);
+  if (notice) notice->Draw();
   GFXSYS_Flip(display, GFXSYS_FLIP_WAIT);
   GFXSYS_CopyFrontToBack(display);
   frameFlags.Clear();

@@ -3,15 +3,18 @@
 // returns the result. The page shows a background picture, a button menu of the start menu
 // library (each button: position, size, pictures for normal, pressed and highlighted, a result)
 // and the controls of the derived page, which gets the keys, characters and presses beside the
-// buttons. Escape gives the page's back result.
+// buttons. Escape gives the page's back result. A notice (why the last visit ended) is shown in the
+// chat client's message window over the page until the player closes it.
 #pragma once
 #include <cstdint>
 
 #include "engine/frame/src/prgframe.h"
 #include "engine/gfx/src/gfx/gfxmisc.h"
 #include "engine/gfx/src/obj/clickit.h"
+#include "zorbelix_client/client/src/login/visit_notice.h"
 #include "zorbelix_client/client/src/pages/page_kit.h"
 
+class WINDOW_REQUESTER_BASE;
 struct GFXOBJ16;
 struct IOEVE;
 
@@ -39,6 +42,12 @@ class PAGE_SCREEN : public PRGFRAME_BASE {
 
   // Adds a button to the menu. 0, or -1 when a picture is missing from the library.
   int16_t AddButton(const PAGE_BUTTON& button);
+  // Shows `notice` in the message window ("qrreq2.ini") over the page and logs its title and lines
+  // ("PAGE: Message: ..."). Until its button, Enter or Escape closes it, the page takes no other
+  // input. 0, or -1 when the window cannot be made (logged; the page works without it).
+  int16_t ShowNotice(const VISIT_NOTICE& notice);
+  // True while the message window is open.
+  bool NoticeOpen() const { return notice != nullptr; }
   // Slot 2: runs the page until it has a result: the result, or PAGE_CLOSED when the program is
   // asked to end, kPageFailed when the frame cannot be registered.
   int16_t Run() override;
@@ -60,6 +69,9 @@ class PAGE_SCREEN : public PRGFRAME_BASE {
  protected:
   // Ends the page with `value` after this frame.
   void EndWith(int16_t value);
+  // Input while the message window is open: its button, Enter or Escape close it.
+  void NoticeInput(const IOEVE& event);
+  void CloseNotice();
   // A key went down (virtual key code).
   virtual void OnKeyDown(uint32_t key) {}
   // A character was typed (Windows-1252).
@@ -81,4 +93,5 @@ class PAGE_SCREEN : public PRGFRAME_BASE {
   int16_t result = kPageFailed;
   GFXMISC background;
   CLICKITEM_CTRL buttons;
+  WINDOW_REQUESTER_BASE* notice = nullptr;  // the open message window, owned
 };

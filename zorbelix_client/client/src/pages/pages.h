@@ -1,11 +1,13 @@
 // The full-screen pages before a visit. Each runs as a program frame of its own until it has a
 // result and returns it; a page that cannot be set up logs why (level 16) and returns kPageFailed
 // without being shown; PAGE_SCREEN::PAGE_CLOSED means the program is asked to end. Records of an
-// earlier pass ("previous", may be null) fill a page's controls.
+// earlier pass ("previous", may be null) fill a page's controls. A notice (may be null) tells why
+// the last visit ended, in the message window over the page.
 #pragma once
 #include <cstdint>
 
 #include "zorbelix_client/client/src/login/connect_set.h"
+#include "zorbelix_client/client/src/login/visit_notice.h"
 #include "zorbelix_client/client/src/pages/page_kit.h"
 
 // Start page results.
@@ -22,11 +24,11 @@ enum LOOK_SEX : int16_t { LOOK_MAN = 1, LOOK_WOMAN = 2 };
 inline constexpr int kHobbyRecordSize = 5;
 
 // The start page on "gfx\back.gro": four buttons, START_CHOICE; Escape gives START_QUIT.
-int16_t STARTPAGE_Run(PAGE_KIT* kit);
+int16_t STARTPAGE_Run(PAGE_KIT* kit, const VISIT_NOTICE* notice);
 // The login page on "gfx\back2.gro": server, login name and password (masked), first entries from
-// `*entries`. Continue writes "connect.set" (password as zeros) and leaves the typed entries,
-// password included, in `*entries`.
-int16_t LOGINPAGE_Run(PAGE_KIT* kit, CONNECT_ENTRIES* entries);
+// `*entries`. Continue leaves the typed entries, password included, in `*entries` ("connect.set"
+// is written once the server accepted them).
+int16_t LOGINPAGE_Run(PAGE_KIT* kit, CONNECT_ENTRIES* entries, const VISIT_NOTICE* notice);
 // The look page on "gfx\back3.gro": four scroll bars, the preview and the sex selection; fills the
 // look record `look`.
 int16_t LOOKPAGE_Run(PAGE_KIT* kit, int16_t* look, const int16_t* previous);

@@ -7,10 +7,14 @@ namespace {
 enum STEP : int { STEP_LOOK, STEP_HOBBIES, STEP_PERSON, STEP_LOGIN, STEP_DONE };
 }  // namespace
 
-int16_t REGISTRATION_Run(PAGE_SEQUENCE* pages, VISIT_REQUEST* request) {
+int16_t REGISTRATION_Run(PAGE_SEQUENCE* pages, VISIT_REQUEST* request, const VISIT_NOTICE* refusal) {
   REGISTRATION_DATA& data = request->registration;
   bool seen[STEP_DONE] = {};
   int step = STEP_LOOK;
+  if (refusal) {
+    for (bool& shown : seen) shown = true;
+    step = STEP_LOGIN;
+  }
   while (step != STEP_DONE) {
     int16_t result = PAGE_CONTINUE;
     switch (step) {
@@ -24,7 +28,8 @@ int16_t REGISTRATION_Run(PAGE_SEQUENCE* pages, VISIT_REQUEST* request) {
         result = pages->Person(data.person, seen[step] ? data.person : nullptr);
         break;
       default:
-        result = pages->Login(&request->login);
+        result = pages->Login(&request->login, refusal);
+        refusal = nullptr;
         break;
     }
     if (result < 0) return result;

@@ -1,6 +1,7 @@
 // The registration path through the pages: look, hobbies, person info and login. Each page's back
 // returns one step (the look page's back to the start page); a page shown again gets the record of
-// its earlier pass, so the earlier choices are still shown.
+// its earlier pass, so the earlier choices are still shown. A path whose login the server refused
+// starts again at the login page, with every choice kept.
 #pragma once
 #include <cstdint>
 
@@ -15,7 +16,8 @@ class PAGE_SEQUENCE {
   virtual int16_t Look(int16_t* look, const int16_t* previous) = 0;
   virtual int16_t Hobbies(int16_t* hobbies, const int16_t* previous) = 0;
   virtual int16_t Person(char* person, const char* previous) = 0;
-  virtual int16_t Login(CONNECT_ENTRIES* entries) = 0;
+  // `notice` (may be null) is shown over the login page: why the server refused the last login.
+  virtual int16_t Login(CONNECT_ENTRIES* entries, const VISIT_NOTICE* notice) = 0;
 };
 
 // How the registration path ended.
@@ -26,5 +28,6 @@ enum REGISTRATION_END : int16_t {
 
 // Runs the path, starting with the login entries already in request->login. REGISTRATION_END, or
 // the negative result of a page that failed or ended the program. Sets request->firstLogin when
-// done.
-int16_t REGISTRATION_Run(PAGE_SEQUENCE* pages, VISIT_REQUEST* request);
+// done. With `refusal` (the server refused the login of a finished pass of `request`) the path
+// starts at the login page, which shows it, and every page before it gets its earlier record.
+int16_t REGISTRATION_Run(PAGE_SEQUENCE* pages, VISIT_REQUEST* request, const VISIT_NOTICE* refusal);

@@ -13,7 +13,7 @@ constexpr struct {
 
 }  // namespace
 
-int16_t STARTPAGE_Run(PAGE_KIT* kit) {
+int16_t STARTPAGE_Run(PAGE_KIT* kit, const VISIT_NOTICE* notice) {
   PAGE_SCREEN page(kit, PAGE_NextFrameNumber(), kBackground, START_QUIT);
   if (!page.constructed) return kPageFailed;
   for (int16_t n = 0; n < 4; ++n) {
@@ -25,5 +25,6 @@ int16_t STARTPAGE_Run(PAGE_KIT* kit) {
       return kPageFailed;
     }
   }
+  if (notice) page.ShowNotice(*notice);
   return page.Run();
 }

@@ -10,6 +10,9 @@
 
 struct GFXOBJ16;
 
+// The configuration file of the message window.
+inline constexpr const char* kZwinMessageConfig = "qrreq2.ini";
+
 // A poll: question and up to four answers, shown for `displayMs`; also a music list (title and
 // up to four titles).
 struct ZWIN_POLL {
