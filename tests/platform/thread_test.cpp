@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
 
 #include "engine/platform/plat_random.h"
 #include "engine/platform/plat_thread.h"
@@ -67,6 +71,51 @@ TEST(PlatformThread, SuspendedThreadRunsOnlyAfterResume) {
   WaitFor(ran);
   EXPECT_TRUE(ran);
   PLAT_ThreadRelease(thread);
+}
+
+// The scheduling policy of the calling thread as the kernel reports it (field 41 of its stat
+// line: 0 normal, 5 idle), or -1.
+int CurrentThreadPolicy() {
+  std::ifstream in("/proc/thread-self/stat");
+  const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = line.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(line.substr(close + 2));
+  std::string field;
+  for (int number = 3; fields >> field; ++number) {
+    if (number == 41) return std::stoi(field);
+  }
+  return -1;
+}
+
+struct Lowered {
+  std::atomic<int> result{99};
+  std::atomic<int> policy{-1};
+  std::atomic<bool> ran{false};
+};
+
+uint32_t LowerAndReport(void* param) {
+  auto* lowered = static_cast<Lowered*>(param);
+  lowered->result = PLAT_ThreadLowerPriority();
+  lowered->policy = CurrentThreadPolicy();
+  lowered->ran = true;
+  return 0;
+}
+
+TEST(PlatformThread, LoweredThreadRunsOnlyWhenNothingElseWantsTheProcessor) {
+  constexpr int kNormal = 0;
+  constexpr int kIdle = 5;
+  ASSERT_EQ(CurrentThreadPolicy(), kNormal);
+  Lowered lowered;
+  PLAT_Thread* thread = PLAT_ThreadCreate(LowerAndReport, &lowered, 0);
+  ASSERT_NE(thread, nullptr);
+  WaitFor(lowered.ran);
+  PLAT_ThreadRelease(thread);
+  ASSERT_TRUE(lowered.ran);
+  EXPECT_EQ(lowered.result, 0);
+  EXPECT_EQ(lowered.policy, kIdle);
+  // Only the thread that asked is lowered, not the program.
+  EXPECT_EQ(CurrentThreadPolicy(), kNormal);
 }
 
 TEST(PlatformTime, TickCountAdvancesWithSleep) {

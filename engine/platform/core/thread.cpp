@@ -71,7 +71,12 @@ int PLAT_MutexUnlock(PLAT_Mutex* mutex) {
 uint32_t PLAT_CurrentThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
 
 int PLAT_ThreadLowerPriority() {
-  // On Linux the nice value belongs to the thread named by its id.
+  // A raised nice value alone still takes a share of a busy processor (a quarter or so against
+  // the default), which delays the program's other threads each time they wake; SCHED_IDLE runs
+  // the thread only when nothing else wants the processor. Should the system refuse it, the nice
+  // value (which belongs to the thread named by its id) is the fallback.
+  sched_param idle{};
+  if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle) == 0) return 0;
   constexpr int kBackgroundNice = 10;
   return setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kBackgroundNice) == 0 ? 0 : -1;
 }
