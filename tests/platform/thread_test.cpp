@@ -73,39 +73,39 @@ TEST(PlatformThread, SuspendedThreadRunsOnlyAfterResume) {
   PLAT_ThreadRelease(thread);
 }
 
-// The scheduling policy of the calling thread as the kernel reports it (field 41 of its stat
-// line: 0 normal, 5 idle), or -1.
-int CurrentThreadPolicy() {
+// The nice value of the calling thread as the kernel reports it (field 19 of its stat line), or
+// -100.
+int CurrentThreadNice() {
   std::ifstream in("/proc/thread-self/stat");
   const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const size_t close = line.rfind(')');
-  if (close == std::string::npos) return -1;
+  if (close == std::string::npos) return -100;
   std::istringstream fields(line.substr(close + 2));
   std::string field;
   for (int number = 3; fields >> field; ++number) {
-    if (number == 41) return std::stoi(field);
+    if (number == 19) return std::stoi(field);
   }
-  return -1;
+  return -100;
 }
 
 struct Lowered {
   std::atomic<int> result{99};
-  std::atomic<int> policy{-1};
+  std::atomic<int> nice{-100};
   std::atomic<bool> ran{false};
 };
 
 uint32_t LowerAndReport(void* param) {
   auto* lowered = static_cast<Lowered*>(param);
   lowered->result = PLAT_ThreadLowerPriority();
-  lowered->policy = CurrentThreadPolicy();
+  lowered->nice = CurrentThreadNice();
   lowered->ran = true;
   return 0;
 }
 
-TEST(PlatformThread, LoweredThreadRunsOnlyWhenNothingElseWantsTheProcessor) {
-  constexpr int kNormal = 0;
-  constexpr int kIdle = 5;
-  ASSERT_EQ(CurrentThreadPolicy(), kNormal);
+TEST(PlatformThread, LoweredThreadTakesTheWeakestPriorityAndLeavesTheOthers) {
+  constexpr int kWeakest = 19;
+  const int before = CurrentThreadNice();
+  ASSERT_LT(before, kWeakest);
   Lowered lowered;
   PLAT_Thread* thread = PLAT_ThreadCreate(LowerAndReport, &lowered, 0);
   ASSERT_NE(thread, nullptr);
@@ -113,9 +113,9 @@ TEST(PlatformThread, LoweredThreadRunsOnlyWhenNothingElseWantsTheProcessor) {
   PLAT_ThreadRelease(thread);
   ASSERT_TRUE(lowered.ran);
   EXPECT_EQ(lowered.result, 0);
-  EXPECT_EQ(lowered.policy, kIdle);
+  EXPECT_EQ(lowered.nice, kWeakest);
   // Only the thread that asked is lowered, not the program.
-  EXPECT_EQ(CurrentThreadPolicy(), kNormal);
+  EXPECT_EQ(CurrentThreadNice(), before);
 }
 
 TEST(PlatformTime, TickCountAdvancesWithSleep) {

@@ -71,13 +71,11 @@ int PLAT_MutexUnlock(PLAT_Mutex* mutex) {
 uint32_t PLAT_CurrentThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
 
 int PLAT_ThreadLowerPriority() {
-  // A raised nice value alone still takes a share of a busy processor (a quarter or so against
-  // the default), which delays the program's other threads each time they wake; SCHED_IDLE runs
-  // the thread only when nothing else wants the processor. Should the system refuse it, the nice
-  // value (which belongs to the thread named by its id) is the fallback.
-  sched_param idle{};
-  if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle) == 0) return 0;
-  constexpr int kBackgroundNice = 10;
+  // The weakest nice value: a raised one of 10 still took a quarter or so of a busy processor and
+  // delayed the program's other threads each time they woke. The idle scheduling class would give
+  // way even more, but starves the thread for as long as the processor stays busy. On Linux the
+  // nice value belongs to the thread named by its id.
+  constexpr int kBackgroundNice = 19;
   return setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kBackgroundNice) == 0 ? 0 : -1;
 }
 

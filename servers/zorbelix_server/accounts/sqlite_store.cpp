@@ -154,7 +154,11 @@ bool SQLITE_STORE::Open(const std::string& path) {
     return false;
   }
   sqlite3_busy_timeout(db_, 2000);
-  if (!Exec("PRAGMA journal_mode=WAL;") || !Exec("PRAGMA synchronous=FULL;") || !Migrate()) {
+  // A commit reaches the write-ahead log before it returns, so a crash of the server loses nothing
+  // it has answered; the log is flushed to the disk at each checkpoint rather than at each commit,
+  // because the commits run on the world's main thread and one flush on a busy disk can take a
+  // tenth of a second and more. Only a crash of the whole system can lose the latest commits.
+  if (!Exec("PRAGMA journal_mode=WAL;") || !Exec("PRAGMA synchronous=NORMAL;") || !Migrate()) {
     Close();
     return false;
   }
