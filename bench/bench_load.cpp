@@ -9,9 +9,9 @@
 //   storm: 50 registrations within a second at the default password cost next to a crowd of 198:
 //          observer chat latency while the registrations are hashed
 // Everything runs on 127.0.0.1 with bounded waits; a run takes about three minutes. Usage:
-//   bench_load [--users N] [--seconds S] [--server PATH] [--bot PATH]
+//   bench_load [--users N] [--seconds S] [--server PATH] [--bot PATH] [--storm-only]
 // (defaults: 250 users, 30 s measured, the zorbelix_server and zorbelix_bot of this build; other
-// programs make a before-and-after comparison).
+// programs make a before-and-after comparison; --storm-only skips the first two phases).
 #include <signal.h>
 
 #include <algorithm>
@@ -479,6 +479,19 @@ bool LoadAndPause(const World& world, int users, int measureSeconds) {
   return true;
 }
 
+// Registers the observers and the crowd at the minimum cost, measuring nothing: what the storm
+// needs when the first phase is skipped.
+bool Prepare(const World& world, int users) {
+  Server server(world.Config("minimum"));
+  if (server.port == 0) return false;
+  Observers observers("obs");
+  if (!observers.Start(server.port, true)) return false;
+  const int crowdSize = std::max(0, users - kObservers - kStormUsers);
+  Crowd crowd(server.port, world.Folder() + "/world.ini", crowdSize, true, "crowd", 1);
+  crowd.Finish(seconds(120));
+  return true;
+}
+
 // Phase two: the default password cost, a crowd that logs in, and a storm of registrations.
 bool Storm(const World& world, int users) {
   Server server(world.Config(""));
@@ -518,11 +531,18 @@ bool Storm(const World& world, int users) {
 int main(int argc, char** argv) {
   int users = 250;
   int measureSeconds = 30;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--users") == 0) users = std::clamp(std::atoi(argv[i + 1]), kObservers + kStormUsers + 1, 250);
-    if (std::strcmp(argv[i], "--seconds") == 0) measureSeconds = std::clamp(std::atoi(argv[i + 1]), 5, 600);
-    if (std::strcmp(argv[i], "--server") == 0) serverProgram = argv[i + 1];
-    if (std::strcmp(argv[i], "--bot") == 0) botProgram = argv[i + 1];
+  bool stormOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--storm-only") == 0) {
+      stormOnly = true;
+      continue;
+    }
+    if (i + 1 >= argc) break;
+    const char* value = argv[++i];
+    if (std::strcmp(argv[i - 1], "--users") == 0) users = std::clamp(std::atoi(value), kObservers + kStormUsers + 1, 250);
+    if (std::strcmp(argv[i - 1], "--seconds") == 0) measureSeconds = std::clamp(std::atoi(value), 5, 600);
+    if (std::strcmp(argv[i - 1], "--server") == 0) serverProgram = value;
+    if (std::strcmp(argv[i - 1], "--bot") == 0) botProgram = value;
   }
   BL_SetMemMode(BL_MEMMODE_PLAIN);
   if (BL_Start(0) != 0) {
@@ -533,7 +553,7 @@ int main(int argc, char** argv) {
   NET_SERVICE* service = NET_Init(0, nullptr);
   setvbuf(stdout, nullptr, _IOLBF, 0);
   World world;
-  const bool ok = LoadAndPause(world, users, measureSeconds) && Storm(world, users);
+  const bool ok = (stormOnly ? Prepare(world, users) : LoadAndPause(world, users, measureSeconds)) && Storm(world, users);
   NET_Cleanup(service);
   return ok ? 0 : 1;
 }

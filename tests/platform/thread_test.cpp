@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
 
 #include "engine/platform/plat_random.h"
 #include "engine/platform/plat_thread.h"
@@ -67,6 +71,51 @@ TEST(PlatformThread, SuspendedThreadRunsOnlyAfterResume) {
   WaitFor(ran);
   EXPECT_TRUE(ran);
   PLAT_ThreadRelease(thread);
+}
+
+// The nice value of the calling thread as the kernel reports it (field 19 of its stat line), or
+// -100.
+int CurrentThreadNice() {
+  std::ifstream in("/proc/thread-self/stat");
+  const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = line.rfind(')');
+  if (close == std::string::npos) return -100;
+  std::istringstream fields(line.substr(close + 2));
+  std::string field;
+  for (int number = 3; fields >> field; ++number) {
+    if (number == 19) return std::stoi(field);
+  }
+  return -100;
+}
+
+struct Lowered {
+  std::atomic<int> result{99};
+  std::atomic<int> nice{-100};
+  std::atomic<bool> ran{false};
+};
+
+uint32_t LowerAndReport(void* param) {
+  auto* lowered = static_cast<Lowered*>(param);
+  lowered->result = PLAT_ThreadLowerPriority();
+  lowered->nice = CurrentThreadNice();
+  lowered->ran = true;
+  return 0;
+}
+
+TEST(PlatformThread, LoweredThreadTakesTheWeakestPriorityAndLeavesTheOthers) {
+  constexpr int kWeakest = 19;
+  const int before = CurrentThreadNice();
+  ASSERT_LT(before, kWeakest);
+  Lowered lowered;
+  PLAT_Thread* thread = PLAT_ThreadCreate(LowerAndReport, &lowered, 0);
+  ASSERT_NE(thread, nullptr);
+  WaitFor(lowered.ran);
+  PLAT_ThreadRelease(thread);
+  ASSERT_TRUE(lowered.ran);
+  EXPECT_EQ(lowered.result, 0);
+  EXPECT_EQ(lowered.nice, kWeakest);
+  // Only the thread that asked is lowered, not the program.
+  EXPECT_EQ(CurrentThreadNice(), before);
 }
 
 TEST(PlatformTime, TickCountAdvancesWithSleep) {

@@ -8,7 +8,6 @@
 #include "engine/common/src/base/log.h"
 #include "engine/common/src/list/mutx_guard.h"
 #include "engine/common/src/net/netsock.h"
-#include "engine/common/src/os/timing.h"
 #include "engine/net/src/netconn.h"
 #include "engine/net/src/netdrv.h"
 #include "engine/net/src/netenvio.h"
@@ -16,6 +15,7 @@
 #include "engine/net/src/netoutq.h"
 #include "engine/net/src/netthreads.h"
 #include "engine/net/src/nettransfer.h"
+#include "engine/platform/plat_event.h"
 
 namespace {
 constexpr uint32_t kBatchBytes = 8192;
@@ -82,8 +82,10 @@ NET_STEP SendQueued(NET_DRIVER* driver, CONDATA* record) {
     MUTX_GUARD guard(record->mutex);
     NETDRV_CountTransfer(record, bytes, envelopes);
   }
+  // The gathering ends early when the thread is told something (to stop, above all), so that
+  // removing a connection never waits for it.
   const int32_t gather = driver->config.writerGather;
-  if (gather > 0 && NET_OutQueueCount(record->writeQueue) == 0) TIMING_Sleep(static_cast<uint32_t>(gather));
+  if (gather > 0 && NET_OutQueueCount(record->writeQueue) == 0) PLAT_EventWait(record->wake, static_cast<uint32_t>(gather));
   return NET_STEP_MOVED;
 }
 }  // namespace

@@ -71,8 +71,11 @@ int PLAT_MutexUnlock(PLAT_Mutex* mutex) {
 uint32_t PLAT_CurrentThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
 
 int PLAT_ThreadLowerPriority() {
-  // On Linux the nice value belongs to the thread named by its id.
-  constexpr int kBackgroundNice = 10;
+  // The weakest nice value: a raised one of 10 still took a quarter or so of a busy processor and
+  // delayed the program's other threads each time they woke. The idle scheduling class would give
+  // way even more, but starves the thread for as long as the processor stays busy. On Linux the
+  // nice value belongs to the thread named by its id.
+  constexpr int kBackgroundNice = 19;
   return setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kBackgroundNice) == 0 ? 0 : -1;
 }
 

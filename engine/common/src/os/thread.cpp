@@ -31,6 +31,12 @@ void THREAD_Exit(THREAD* thread, uint32_t code) {
   PLAT_ThreadExit(code);
 }
 
+namespace {
+// How often THREAD_Stop looks for the exit. A thread usually ends within a millisecond of being
+// told; the caller (often a server's main thread, removing a connection) waits this long at least.
+constexpr uint32_t kStopPollMs = 1;
+}  // namespace
+
 int16_t THREAD_Stop(THREAD* thread, uint32_t timeout) {
   BESIG_Post(thread->signals, SIG_TERMINATE, 1);
   TICKTIMER timer;
@@ -40,7 +46,7 @@ int16_t THREAD_Stop(THREAD* thread, uint32_t timeout) {
   for (;;) {
     if (BESIG_Take(thread->signals, 1) & SIG_EXITING) return 0;
     if (timer.Expired()) return -1;
-    TIMING_Sleep(50);
+    TIMING_Sleep(kStopPollMs);
   }
 }
 

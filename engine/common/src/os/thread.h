@@ -24,7 +24,7 @@ int16_t Thread_Create(THREAD* thread, THREAD_ROUTINE routine, void* parameter, i
 int16_t THREAD_Resume(THREAD* thread);
 // Called on the thread itself: posts SIG_EXITING from side 2 and ends the calling thread.
 [[noreturn]] void THREAD_Exit(THREAD* thread, uint32_t code);
-// Posts SIG_TERMINATE and waits up to `timeout` ms (polling every 50 ms, with one look after the
+// Posts SIG_TERMINATE and waits up to `timeout` ms (polling every millisecond, with one look after the
 // time-out) for SIG_EXITING; 0 or -1.
 int16_t THREAD_Stop(THREAD* thread, uint32_t timeout);
 // Destroys the signal channel and gives up the handle; 0 or -1.
