@@ -123,3 +123,18 @@ TEST(ZorbelixEvents, AnAnnouncementShowsTheMessageWindowUntilItsButtonIsPressed)
 }
 
 }  // namespace
+
+// A moderator types a poll into the chat line of the client: ';' separates question and answers
+// (the line cannot type '|'), and the poll opens on the layer, in the moderator's own client too.
+TEST(ZorbelixEvents, AModeratorTypesAPollIntoTheChatLine) {
+  Scratch scratch;
+  Server server(scratch.path() / "server");
+  server.AddModerator("Mia", "geheim123");
+  Visit mia(scratch.path() / "mia", server.Port(), "Mia", "geheim123", false,
+            "wait 8000\nchar /poll 8 Wer m\u00f6chte \u00c4pfel? ; Ich ; Niemand\nkey return\nwait 12000\nkey escape\n");
+  ASSERT_TRUE(mia.WaitFor("ZorbelixClient: Start Query: Wer m\u00f6chte \u00c4pfel?", std::chrono::seconds(30)))
+      << testing::PrintToString(mia.Log()) << testing::PrintToString(server.Log());
+  EXPECT_EQ(mia.Count("1 - Ich"), 1);
+  EXPECT_EQ(mia.Count("2 - Niemand"), 1);
+  EXPECT_EQ(mia.Wait(std::chrono::seconds(40)), 10);
+}
