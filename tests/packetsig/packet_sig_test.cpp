@@ -24,16 +24,7 @@ using packettest::NewKeyPair;
 using packettest::Packet;
 using packettest::SignFile;
 using packettest::Trusted;
-
-std::string Header(int16_t version, int patchLevel) {
-  VERSION header{};
-  std::snprintf(header.name, sizeof header.name, "Signiert");
-  header.version = version;
-  header.patchLevel = static_cast<int16_t>(patchLevel);
-  uint8_t bytes[VERSION_FILE_SIZE];
-  VERSION_Build(&header, bytes);
-  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}
+using packettest::VersionHeader;
 
 class PacketSignature : public testing::Test, public ScratchFolder {
  protected:
@@ -58,7 +49,7 @@ class PacketSignature : public testing::Test, public ScratchFolder {
 
   const std::string packet_ = Packet({{"liesmich.txt", "Lies mich!\r\n"},
                                       {"gfx\\bild.gro", std::string(3000, '\x42') + "Ende"},
-                                      {"version.hdr", Header(2, 3)}});
+                                      {"version.hdr", VersionHeader(2, 3)}});
   const KeyPair key_ = NewKeyPair();
 };
 
@@ -176,10 +167,10 @@ TEST_F(PacketSignature, TheCarriedVersionHeaderIsTheLastFileNamedVersionHdr) {
     int patchLevel;
   } cases[] = {
       {"none", Packet({{"a.txt", "a"}}), -1, 0},
-      {"any case", Packet({{"a.txt", "a"}, {"VERSION.HDR", Header(1, 4)}}), 0, 4},
-      {"the last one", Packet({{"version.hdr", Header(1, 2)}, {"Version.hdr", Header(1, 7)}}), 0, 7},
+      {"any case", Packet({{"a.txt", "a"}, {"VERSION.HDR", VersionHeader(1, 4)}}), 0, 4},
+      {"the last one", Packet({{"version.hdr", VersionHeader(1, 2)}, {"Version.hdr", VersionHeader(1, 7)}}), 0, 7},
       {"too short", Packet({{"version.hdr", "kurz"}}), -2, 0},
-      {"in a folder is another file", Packet({{"alt\\version.hdr", Header(1, 9)}}), -1, 0},
+      {"in a folder is another file", Packet({{"alt\\version.hdr", VersionHeader(1, 9)}}), -1, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

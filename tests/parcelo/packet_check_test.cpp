@@ -23,22 +23,13 @@ using packettest::NewKeyPair;
 using packettest::Packet;
 using packettest::SignFile;
 using packettest::Trusted;
-
-std::string Header(int16_t version, int patchLevel) {
-  VERSION header{};
-  std::snprintf(header.name, sizeof header.name, "Pruefung");
-  header.version = version;
-  header.patchLevel = static_cast<int16_t>(patchLevel);
-  uint8_t bytes[VERSION_FILE_SIZE];
-  VERSION_Build(&header, bytes);
-  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}
+using packettest::VersionHeader;
 
 class PacketCheck : public testing::Test, public ScratchFolder {
  protected:
   // A packet bringing version 2, patch level `patchLevel`, signed with `pair` (none: unsigned).
   std::string Make(int patchLevel, const KeyPair* pair, int16_t version = 2) {
-    Write("p.bcf", Packet({{"neu.txt", "neu"}, {"version.hdr", Header(version, patchLevel)}}));
+    Write("p.bcf", Packet({{"neu.txt", "neu"}, {"version.hdr", VersionHeader(version, patchLevel)}}));
     if (pair) SignFile(Path("p.bcf"), *pair);
     return Read("p.bcf");
   }
@@ -129,7 +120,7 @@ TEST_F(PacketCheck, AnInstallerThatDoesNotKnowSignaturesInstallsASignedPacket) {
   fs::current_path(previous);
   EXPECT_EQ(PKTINST_DONE, fault);
   EXPECT_EQ("neu", Read("install/neu.txt"));
-  EXPECT_EQ(Header(2, 2), Read("install/version.hdr"));
+  EXPECT_EQ(VersionHeader(2, 2), Read("install/version.hdr"));
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <initializer_list>
 #include <string>
+
+#include "engine/modules/src/standard/version.h"
 
 #include "parcelo_client/packetsig/packet_file.h"
 #include "parcelo_client/packetsig/packet_keys.h"
@@ -37,6 +40,17 @@ inline std::string IdText(const KeyPair& pair) {
   PKTKEY_Id(pair.publicKey, id);
   PKTKEY_IdText(id, text);
   return text;
+}
+
+// The bytes of a version header for product "Signiert" with `version` and `patchLevel`.
+inline std::string VersionHeader(int16_t version, int patchLevel) {
+  VERSION header{};
+  std::snprintf(header.name, sizeof header.name, "Signiert");
+  header.version = version;
+  header.patchLevel = static_cast<int16_t>(patchLevel);
+  uint8_t bytes[VERSION_FILE_SIZE];
+  VERSION_Build(&header, bytes);
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
 inline PKTKEY_TRUSTED Trusted(std::initializer_list<const KeyPair*> pairs) {
