@@ -103,9 +103,10 @@ void NETDRV_SetThreadUser(CONDATA* record, NET_USER* user) {
 int16_t NETDRV_QueueForWriter(CONDATA* writer, NET_ENVELOPE* envelope) {
   if (NET_OutQueuePut(writer->writeQueue, envelope) != NET_OUTQUEUE_QUEUED) return -1;
   // A writer that is awake looks at its queue again before it waits, so only an idle one needs
-  // the signal (a system call and a thread wake-up each). Pairs with the fence in the writer.
-  std::atomic_thread_fence(std::memory_order_seq_cst);
-  if (writer->idle.load(std::memory_order_relaxed)) PLAT_EventSignal(writer->wake);
+  // the signal (a system call and a thread wake-up each); the first put after it went idle takes
+  // the mark and signals. Both sides change the mark by exchange, so either the writer's second
+  // look finds this envelope or this exchange finds the writer idle.
+  if (writer->idle.exchange(false, std::memory_order_seq_cst)) PLAT_EventSignal(writer->wake);
   return 0;
 }
 

@@ -43,12 +43,11 @@ int16_t SendBatch(NET_DRIVER* driver, CONDATA* record, NET_ENVELOPE* envelope, u
 }
 
 // Takes the oldest envelope; with an empty queue the writer marks itself idle first, so that the
-// next envelope queued wakes it (the fence pairs with the one in NETDRV_QueueForWriter).
+// next envelope queued wakes it (the exchange pairs with the one in NETDRV_QueueForWriter).
 NET_ENVELOPE* TakeOrGoIdle(CONDATA* record) {
   record->idle.store(false, std::memory_order_relaxed);
   if (NET_ENVELOPE* envelope = NET_OutQueueTake(record->writeQueue)) return envelope;
-  record->idle.store(true, std::memory_order_relaxed);
-  std::atomic_thread_fence(std::memory_order_seq_cst);
+  record->idle.exchange(true, std::memory_order_seq_cst);
   NET_ENVELOPE* envelope = NET_OutQueueTake(record->writeQueue);
   if (envelope) record->idle.store(false, std::memory_order_relaxed);
   return envelope;
