@@ -75,7 +75,9 @@ TEST(WorldServer, RegistrationSurvivesARestartAndLoginChecksThePassword) {
     EXPECT_EQ(own[0].body, 3);
     EXPECT_EQ(anna.Received<ZBXM_SIGN>(ZBXMSG_SIGN).at(0).signId, 7);
     MoveTo(anna, 6, 2);
-    Settle({&anna});
+    // A user's messages are handled in order: once the line comes back, the move was handled.
+    Say(anna, "Anna", "weiter");
+    ASSERT_TRUE(Pump({&anna}, [&] { return anna.HasLine("Anna: weiter"); }));
   }
   WorldServer again(folder);
   ASSERT_TRUE(again.ready);
