@@ -104,9 +104,12 @@ int16_t NETDRV_QueueForWriter(CONDATA* writer, NET_ENVELOPE* envelope) {
   if (NET_OutQueuePut(writer->writeQueue, envelope) != NET_OUTQUEUE_QUEUED) return -1;
   // A writer that is awake looks at its queue again before it waits, so only an idle one needs
   // the signal (a system call and a thread wake-up each); the first put after it went idle takes
-  // the mark and signals. Both sides change the mark by exchange, so either the writer's second
-  // look finds this envelope or this exchange finds the writer idle.
-  if (writer->idle.exchange(false, std::memory_order_seq_cst)) PLAT_EventSignal(writer->wake);
+  // the mark and signals. The queue's mutex orders the writer's mark before its second look against
+  // this put, so either that look finds this envelope or this load finds the mark. Only a set mark
+  // is written, so a busy writer's mark stays in its cache.
+  if (writer->idle.load(std::memory_order_acquire) && writer->idle.exchange(false, std::memory_order_acq_rel)) {
+    PLAT_EventSignal(writer->wake);
+  }
   return 0;
 }
 
