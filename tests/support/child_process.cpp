@@ -1,6 +1,7 @@
 // Child processes for tests and benchmarks.
 #include "tests/support/child_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,19 +13,19 @@
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
                            STREAMS streams) {
+  // Everything the child needs is made before the fork: between fork and exec it may only make
+  // async-signal-safe calls, as another thread may hold the allocator's lock at the fork.
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
   int fds[2];
-  if (pipe(fds) != 0) return;
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
   pid_ = fork();
   if (pid_ == 0) {
     dup2(fds[1], 2);
     if (streams == STREAMS::STDOUT_AND_STDERR) dup2(fds[1], 1);
-    close(fds[0]);
-    close(fds[1]);
     if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
     _exit(127);
   }
