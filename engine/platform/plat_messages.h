@@ -31,7 +31,13 @@ inline constexpr uint32_t WM_RBUTTONDBLCLK = 518;
 inline constexpr uint32_t WM_MBUTTONDOWN = 519;
 inline constexpr uint32_t WM_MBUTTONUP = 520;
 inline constexpr uint32_t WM_MBUTTONDBLCLK = 521;
+// wparam: the wheel turn in the high word (signed, WHEEL_DELTA per notch, positive away from the user)
+// and the mouse-key state in the low word; lparam: the mouse position like the button messages.
+inline constexpr uint32_t WM_MOUSEWHEEL = 522;
 inline constexpr uint32_t WM_USER = 1024;
+
+// The wheel turn of one notch in WM_MOUSEWHEEL.
+inline constexpr int32_t WHEEL_DELTA = 120;
 
 // Low word of WM_ACTIVATE's wparam.
 inline constexpr uint32_t WA_INACTIVE = 0;

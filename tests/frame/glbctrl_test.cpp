@@ -38,12 +38,12 @@ class FramesTest : public ::testing::Test {
   GLOBAL_CONTROL_BASE control;
 };
 
-TEST_F(FramesTest, AHandlerGoesToTheEightInputSlotsOnly) {
+TEST_F(FramesTest, AHandlerGoesToTheNineInputSlotsOnly) {
   ASSERT_EQ(control.PRGFRAME_AddNewFrame(this, 10, HandlerA, nullptr), 0);
   EXPECT_EQ(control.PRGFRAME_IsCurrent(10), 1);
   EXPECT_EQ(control.PRGFRAME_GetCurrentState(), 0);
   EXPECT_EQ(control.currentHandler, HandlerA);
-  EXPECT_EQ(FireAll(), std::vector<int>(8, 1));  // slots 1, 4 and 9..11 stay empty
+  EXPECT_EQ(FireAll(), std::vector<int>(9, 1));  // slots 1, 4, 10 and 11 stay empty
   g_calls.clear();
   ORVIX_Fire(control.orvix, ORVIX_MIDDLE_DOWN, nullptr);
   EXPECT_TRUE(g_calls.empty());
@@ -55,14 +55,14 @@ TEST_F(FramesTest, AnEarlierFramesHandlerStaysAttachedUntilItsFrameGoes) {
   control.PRGFRAME_AddNewFrame(this, 11, HandlerB, nullptr);
   EXPECT_EQ(control.PRGFRAME_IsCurrent(11), 1);
   std::vector<int> both = FireAll();
-  EXPECT_EQ(std::count(both.begin(), both.end(), 1), 8);
-  EXPECT_EQ(std::count(both.begin(), both.end(), 2), 8);
+  EXPECT_EQ(std::count(both.begin(), both.end(), 1), 9);
+  EXPECT_EQ(std::count(both.begin(), both.end(), 2), 9);
   control.PRGFRAME_Remove(11);
   EXPECT_EQ(control.PRGFRAME_Current(), nullptr);
   EXPECT_EQ(control.PRGFRAME_GetCurrentState(), 0);
   control.PRGFRAME_SetCurrentState(2);  // nothing to set
   EXPECT_EQ(control.PRGFRAME_GetCurrentState(), 0);
-  EXPECT_EQ(FireAll(), std::vector<int>(8, 1));
+  EXPECT_EQ(FireAll(), std::vector<int>(9, 1));
   control.PRGFRAME_Remove(10);
   EXPECT_TRUE(FireAll().empty());
 }
@@ -71,7 +71,7 @@ TEST_F(FramesTest, AFrameWithoutAHandlerLeavesTheSlotsAlone) {
   control.PRGFRAME_AddNewFrame(this, 10, HandlerA, nullptr);
   control.PRGFRAME_AddNewFrame(this, 12, nullptr, nullptr);
   EXPECT_EQ(control.PRGFRAME_IsCurrent(12), 1);
-  EXPECT_EQ(FireAll(), std::vector<int>(8, 1));
+  EXPECT_EQ(FireAll(), std::vector<int>(9, 1));
   control.PRGFRAME_Remove(12);
   control.PRGFRAME_Remove(10);
 }
@@ -84,14 +84,14 @@ TEST_F(FramesTest, SwitchingMovesTheHandlerAndStatesGoByFrameId) {
   std::vector<int> calls = FireAll();
   EXPECT_EQ(std::count(calls.begin(), calls.end(), 2), 0);  // the switched-from handler is detached
   // The first frame's handler was never detached, so switching back attaches it a second time.
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), 1), 16);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), 1), 18);
   control.PRGFRAME_SetState(11, 1);
   control.PRGFRAME_SetState(99, 5);  // unknown id: nothing happens
   control.PRGFRAME_SetState(PRGFRAME_CURRENT, 2);
   EXPECT_EQ(control.PRGFRAME_GetCurrentState(), 2);
   control.PRGFRAME_Switch(nullptr);
   EXPECT_EQ(control.PRGFRAME_Current(), nullptr);
-  EXPECT_EQ(FireAll(), std::vector<int>(8, 1));  // one of the two attachments went with the switch
+  EXPECT_EQ(FireAll(), std::vector<int>(9, 1));  // one of the two attachments went with the switch
   control.PRGFRAME_Remove(11);
   control.PRGFRAME_Remove(10);
   EXPECT_TRUE(FireAll().empty());

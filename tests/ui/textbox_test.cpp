@@ -105,4 +105,20 @@ TEST_F(TextboxTest, ShownTextsFollowTheCallersBufferAndCopiesDoNot) {
   EXPECT_EQ(box.Count(), 0);
 }
 
+TEST_F(TextboxTest, AStyledLineIsDrawnInItsOwnInkAndTheOthersInTheBoxStyle) {
+  constexpr uint16_t kRed = 0xF800;
+  STRFMT highlight;
+  highlight.SetFont(&font);
+  highlight.SetColours(kRed, 0);
+  SIMPLE_TEXTBOX box(&canvas.object, 0, 0, 40, 40, &style, 30, 4);
+  char text[] = "A";
+  ASSERT_EQ(box.AppendStyled(text, &highlight), 0);
+  text[0] = 'B';  // the styled line holds its own copy
+  box.AppendMessage("A", 1);
+  box.Draw();
+  EXPECT_EQ(canvas.At(0, 40), kWhite);  // the newest line, in the box's style
+  EXPECT_EQ(canvas.At(0, 24), kRed);    // the styled line above it
+  EXPECT_EQ(canvas.At(4, 24), kRed);    // still an A
+}
+
 }  // namespace

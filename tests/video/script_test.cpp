@@ -71,6 +71,9 @@ TEST(InputScript, BadLinesAreRefusedWithTheirNumber) {
       {"jump 3\n", "line 1: jump: unknown command"},
       {"close now\n", "line 1: close: unexpected text after the command"},
       {"char\n", "line 1: char: expects text"},
+      {"wheel 1 2\n", "line 1: wheel: expects X and Y (0..32767) and the notches (-100..100, not 0)"},
+      {"wheel 1 2 0\n", "line 1: wheel: expects X and Y (0..32767) and the notches (-100..100, not 0)"},
+      {"wheel 1 2 101\n", "line 1: wheel: expects X and Y (0..32767) and the notches (-100..100, not 0)"},
   };
   for (const Case& c : cases) {
     SCRIPT_Steps steps;
@@ -203,6 +206,17 @@ TEST_F(ScriptRunTest, StepsBecomeMessagesWithProgramPixelPositions) {
   EXPECT_EQ(got[5].wparam, static_cast<uintptr_t>(MK_RBUTTON));
   EXPECT_EQ(got[6].message, WM_RBUTTONUP);
   EXPECT_EQ(got[6].lparam, PLAT_MakeMousePos(2, 1));
+}
+
+TEST_F(ScriptRunTest, WheelTurnsCarryTheirNotchesInTheHighWordAndThePosition) {
+  ASSERT_TRUE(Open("wheel 30 40 2\nwheel 5 6 -1\nclose\n"));
+  std::vector<PLAT_Msg> got = RunToClose();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].message, WM_MOUSEWHEEL);
+  EXPECT_EQ(static_cast<int16_t>(got[0].wparam >> 16), 2 * WHEEL_DELTA);
+  EXPECT_EQ(got[0].lparam, PLAT_MakeMousePos(30, 40));
+  EXPECT_EQ(static_cast<int16_t>(got[1].wparam >> 16), -WHEEL_DELTA);
+  EXPECT_EQ(got[1].lparam, PLAT_MakeMousePos(5, 6));
 }
 
 TEST_F(ScriptRunTest, WaitsHoldTheFollowingSteps) {

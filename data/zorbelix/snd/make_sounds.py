@@ -99,6 +99,13 @@ def notice():
     return mix(blip, blip, offsets=[0.0, 0.08])
 
 
+def mention():
+    """Someone names the own figure: two soft, short bell notes a fourth apart, quieter than notice."""
+    low = tone(880.0, 0.09, 0.22, decay=25, harmonics=BELL, release=0.03)
+    high = tone(1174.66, 0.12, 0.2, decay=22, harmonics=BELL, release=0.04)
+    return mix(low, high, offsets=[0.0, 0.07])
+
+
 def start_loop():
     """Four seconds of a soft chord that loops without a seam: every frequency, and the slow swell,
     completes whole cycles in the loop's length."""
@@ -130,6 +137,7 @@ SOUNDS = (
     ("06_notice.wav", notice),
     ("07_start_loop.wav", start_loop),
     ("08_on_air.wav", on_air),
+    ("09_mention.wav", mention),
 )
 
 

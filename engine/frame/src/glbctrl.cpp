@@ -14,9 +14,9 @@
 namespace {
 
 // The input slots a frame handler is attached to, in order: left down, left up, right down, right
-// up, mouse move, character, key up, key down.
-constexpr int32_t kInputSlots[] = {ORVIX_LEFT_DOWN, ORVIX_LEFT_UP,   ORVIX_RIGHT_DOWN, ORVIX_RIGHT_UP,
-                                   ORVIX_MOUSE_MOVE, ORVIX_CHARACTER, ORVIX_KEY_UP,     ORVIX_KEY_DOWN};
+// up, mouse move, character, key up, key down, wheel.
+constexpr int32_t kInputSlots[] = {ORVIX_LEFT_DOWN,  ORVIX_LEFT_UP,   ORVIX_RIGHT_DOWN, ORVIX_RIGHT_UP, ORVIX_MOUSE_MOVE,
+                                   ORVIX_CHARACTER, ORVIX_KEY_UP,     ORVIX_KEY_DOWN,   ORVIX_WHEEL};
 
 void Error(const char* text) { LOG_Write(nullptr, LOG_ERROR, text); }
 

@@ -38,6 +38,7 @@ bool IsInputMessage(uint32_t message) {
     case WM_RBUTTONUP:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
+    case WM_MOUSEWHEEL:
       return true;
     default:
       return false;

@@ -66,7 +66,13 @@ void SIMPLE_TEXTBOX::Trim() {
   if (count > 0 && scrolled > count - 1) scrolled = static_cast<int16_t>(count - 1);
 }
 
-int16_t SIMPLE_TEXTBOX::AppendMessage(const char* text, int16_t copy) {
+int16_t SIMPLE_TEXTBOX::AppendMessage(const char* text, int16_t copy) { return Append(text, copy, style); }
+
+int16_t SIMPLE_TEXTBOX::AppendStyled(const char* text, const STRFMT* lineStyle) {
+  return Append(text, 1, lineStyle ? lineStyle : style);
+}
+
+int16_t SIMPLE_TEXTBOX::Append(const char* text, int16_t copy, const STRFMT* lineStyle) {
   if (!messages || !text) return -1;
   char* shown = const_cast<char*>(text);
   if (copy) {
@@ -78,7 +84,7 @@ int16_t SIMPLE_TEXTBOX::AppendMessage(const char* text, int16_t copy) {
     }
     std::memcpy(shown, text, length + 1);
   }
-  auto* item = BL_NEW TXTONLY_TEXTBOX(shown, style, copy);
+  auto* item = BL_NEW TXTONLY_TEXTBOX(shown, lineStyle, copy);
   if (!item || !item->constructed) {
     Error("SIMPLE_TEXTBOX::AppendMessage Cannot alloc ITEM.");
     if (item) {

@@ -37,6 +37,9 @@ class SIMPLE_TEXTBOX {
   // without it the caller's text is shown and must outlive the line. 0, or -1 (logged, the box
   // unchanged).
   virtual int16_t AppendMessage(const char* text, int16_t copy);
+  // Appends a copy of `text` drawn with `lineStyle` (not owned; it must outlive the line) instead of
+  // the box's style, for lines that stand out. 0, or -1 as AppendMessage.
+  int16_t AppendStyled(const char* text, const STRFMT* lineStyle);
   // Removes the oldest messages while the count has reached the line limit.
   virtual void Trim();
 
@@ -58,6 +61,9 @@ class SIMPLE_TEXTBOX {
   uint8_t constructed = 0;
 
  private:
+  // Appends `text` (copied with `copy`) drawn with `lineStyle`; the steps of AppendMessage.
+  int16_t Append(const char* text, int16_t copy, const STRFMT* lineStyle);
+
   GFXRECT box;
   GFXOBJ16* target;
   OBJLIST* messages = nullptr;  // owned, oldest first

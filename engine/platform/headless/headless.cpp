@@ -105,6 +105,11 @@ bool RunStep(const SCRIPT_Step& step, uint32_t now) {
       PostMouse(step.right ? WM_RBUTTONUP : WM_LBUTTONUP, g_buttons, step.a, step.b);
       return true;
     }
+    case SCRIPT_WHEEL: {
+      const auto turn = static_cast<uint16_t>(static_cast<int16_t>(step.right * WHEEL_DELTA));
+      PostMouse(WM_MOUSEWHEEL, static_cast<uint32_t>(turn) << 16 | g_buttons, step.a, step.b);
+      return true;
+    }
     case SCRIPT_SHOT:
       if (step.text[0]) {
         WriteShot(step.text);

@@ -95,6 +95,13 @@ const char* ParseLine(const char* line, SCRIPT_Step* step, bool* isStep) {
         return "the button is left or right";
       }
     }
+  } else if (strcasecmp(name, "wheel") == 0) {
+    step->kind = SCRIPT_WHEEL;
+    if (!NextWord(&rest, &first) || !NextWord(&rest, &second) || !NextWord(&rest, &third) ||
+        !ReadNumber(first.c_str(), 0, 32767, &step->a) || !ReadNumber(second.c_str(), 0, 32767, &step->b) ||
+        !ReadNumber(third.c_str(), -100, 100, &step->right) || step->right == 0) {
+      return "expects X and Y (0..32767) and the notches (-100..100, not 0)";
+    }
   } else if (strcasecmp(name, "shot") == 0) {
     step->kind = SCRIPT_SHOT;
     if (NextWord(&rest, &first)) {

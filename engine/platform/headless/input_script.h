@@ -7,6 +7,8 @@
 //   char TEXT               the rest of the line (UTF-8, '#' included) as Windows-1252 characters
 //   move X Y                mouse movement to program pixel (X, Y)
 //   click X Y [left|right]  button down and up at (X, Y); left by default
+//   wheel X Y N             the mouse wheel turned N notches at (X, Y) (-100..100, positive away
+//                           from the user)
 //   shot [FILE]             PNG screenshot of the picture presented last (no FILE: the ENGINE_SHOT pattern)
 //   close                   asks the window to close
 // The text of char and the FILE of shot hold at most 255 characters; longer ones are refused.
@@ -26,6 +28,7 @@ enum SCRIPT_Kind : int32_t {
   SCRIPT_CHAR,
   SCRIPT_MOVE,
   SCRIPT_CLICK,
+  SCRIPT_WHEEL,
   SCRIPT_SHOT,
   SCRIPT_CLOSE,
 };
@@ -35,7 +38,7 @@ struct SCRIPT_Step {
   SCRIPT_Kind kind;
   int32_t a;  // milliseconds, frame count, key code or x
   int32_t b;  // y
-  int32_t right;  // click: 1 for the right button
+  int32_t right;  // click: 1 for the right button; wheel: the notches
   char text[256];
   int32_t line;
 };

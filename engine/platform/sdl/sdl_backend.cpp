@@ -156,6 +156,17 @@ void PostButton(const SDL_MouseButtonEvent& event) {
                    MousePos(event.x, event.y));
 }
 
+// A wheel turn at the pointer's position; SDL counts notches, with "flipped" for natural scrolling.
+void PostWheel(const SDL_MouseWheelEvent& event) {
+  int32_t notches = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y;
+  if (notches == 0) return;
+  int x = 0, y = 0;
+  const uint32_t buttons = ButtonState(SDL_GetMouseState(&x, &y));
+  const auto turn = static_cast<uint16_t>(static_cast<int16_t>(notches * WHEEL_DELTA));
+  PLAT_PostMessage(PLAT_WindowGet(), WM_MOUSEWHEEL, static_cast<uintptr_t>(turn) << 16 | (buttons & 0xFFFF),
+                   MousePos(x, y));
+}
+
 void PostKey(const SDL_KeyboardEvent& event) {
   int32_t code = SDLKEYS_VirtualKey(event.keysym.sym);
   if (code <= 0) return;
@@ -216,6 +227,9 @@ void Translate(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       PostButton(event.button);
+      break;
+    case SDL_MOUSEWHEEL:
+      PostWheel(event.wheel);
       break;
     default:
       break;

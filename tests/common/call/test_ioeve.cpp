@@ -57,6 +57,8 @@ TEST(Ioeve, EventsBuiltFromWindowMessages) {
       {"Escape released", WM_KEYUP, VK_ESCAPE, 0xC0010001u, 0x20, 0x00, 0, 0, 0, 7},
       {"Enter pressed", WM_KEYDOWN, VK_RETURN, 0x001C0001u, 0x01, 0x00, 0, 0, 0, 8},
       {"character a-umlaut", WM_CHAR, 0xE4, 0x00280001u, 0x40, 0x00, 0, 0, 0xE4, 12},
+      // The wheel is no mouse event (0x02): handlers of every button or move leave it alone.
+      {"wheel away, left held", WM_MOUSEWHEEL, 0x00780000u | MK_LBUTTON, at, 0x110, 0x00, 10, 20, 0, 9},
   };
   for (const Case& c : cases) {
     IOEVE* event = IOEVE_FromMessage(c.message, c.wparam, c.lparam);
@@ -76,7 +78,7 @@ TEST(Ioeve, EventsBuiltFromWindowMessages) {
 
 TEST(Ioeve, OtherMessagesMakeNoEventAndHaveNoSlot) {
   const uint32_t messages[] = {WM_NULL, WM_DESTROY, WM_ACTIVATE, WM_PAINT, WM_CLOSE, WM_QUIT,
-                               WM_SYSKEYDOWN, WM_TIMER, WM_USER, 522};
+                               WM_SYSKEYDOWN, WM_TIMER, WM_USER, 523};
   const uint32_t before = [] {
     BL_MEMSTATS stats{};
     BL_GetMemStats(&stats);
@@ -89,6 +91,25 @@ TEST(Ioeve, OtherMessagesMakeNoEventAndHaveNoSlot) {
   BL_MEMSTATS stats{};
   BL_GetMemStats(&stats);
   EXPECT_EQ(stats.blocksHeld, before);
+}
+
+TEST(Ioeve, WheelNotchesAreSignedAndASmallTurnCountsAsOne) {
+  const struct {
+    uint32_t message;
+    int16_t turn;
+    int32_t notches;
+  } cases[] = {
+      {WM_MOUSEWHEEL, 120, 1}, {WM_MOUSEWHEEL, 360, 3}, {WM_MOUSEWHEEL, -120, -1}, {WM_MOUSEWHEEL, -240, -2},
+      {WM_MOUSEWHEEL, 30, 1},  {WM_MOUSEWHEEL, -30, -1}, {WM_MOUSEWHEEL, 0, 0},     {WM_MOUSEMOVE, 120, 0},
+  };
+  for (const auto& c : cases) {
+    const uint32_t wparam = static_cast<uint32_t>(static_cast<uint16_t>(c.turn)) << 16;
+    IOEVE* event = IOEVE_FromMessage(c.message, wparam, Position(1, 2));
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(IOEVE_WheelNotches(event), c.notches) << c.message << " " << c.turn;
+    IOEVE_Free(event);
+  }
+  EXPECT_EQ(IOEVE_WheelNotches(nullptr), 0);
 }
 
 TEST(Ioeve, SetButtonAddsToTheBitsAlreadySet) {

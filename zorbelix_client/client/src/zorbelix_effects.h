@@ -13,7 +13,8 @@ enum ZORBELIX_EFFECT : int16_t {
   ZORBELIX_FX_FIGUREMENU = 5,  // the figure menu opens or closes
   ZORBELIX_FX_STARTLOOP = 7,   // the start pages' loop
   ZORBELIX_FX_ONAIR = 8,       // the broadcast figure goes on air
+  ZORBELIX_FX_MENTION = 9,     // someone else's line names the own figure
 };
 
-// The effect table of the chat client (9 entries).
+// The effect table of the chat client (10 entries).
 extern const KORSND_FXTABLE ZORBELIX_Effects;

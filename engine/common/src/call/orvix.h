@@ -32,7 +32,8 @@ enum ORVIX_DEFAULT_SLOT : int32_t {
   ORVIX_MOUSE_MOVE = 6,
   ORVIX_KEY_UP = 7,
   ORVIX_KEY_DOWN = 8,
-  // 9, 10 and 11 are reserved and get no events.
+  ORVIX_WHEEL = 9,        // mouse wheel
+  // 10 and 11 are reserved and get no events.
   ORVIX_CHARACTER = 12,
   ORVIX_DEFAULT_SLOTS = 13,
 };

@@ -39,7 +39,7 @@ constexpr SlotOf kSlotTable[] = {
     {WM_RBUTTONDBLCLK, ORVIX_RIGHT_DOWN},  {WM_MBUTTONDBLCLK, ORVIX_MIDDLE_DOWN},
     {WM_LBUTTONDBLCLK, ORVIX_LEFT_DOWN},   {WM_MOUSEMOVE, ORVIX_MOUSE_MOVE},
     {WM_KEYUP, ORVIX_KEY_UP},              {WM_KEYDOWN, ORVIX_KEY_DOWN},
-    {WM_CHAR, ORVIX_CHARACTER},
+    {WM_CHAR, ORVIX_CHARACTER},            {WM_MOUSEWHEEL, ORVIX_WHEEL},
 };
 
 // Detail bits of a movement: one button group per held button.
@@ -92,9 +92,18 @@ int32_t IOEVE_Slot(uint32_t message) {
   return -1;
 }
 
+int32_t IOEVE_WheelNotches(const IOEVE* event) {
+  if (!event || BITFLAGS_Test(&event->kind, IOEVE_WHEEL) == 0) return 0;
+  const int32_t turn = static_cast<int16_t>(event->key >> 16);
+  const int32_t notches = turn / WHEEL_DELTA;
+  if (notches != 0 || turn == 0) return notches;
+  return turn > 0 ? 1 : -1;
+}
+
 IOEVE* IOEVE_FromMessage(uint32_t message, uint32_t wparam, uint32_t lparam) {
   const bool keyboard = message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR;
-  if (!keyboard && message != WM_MOUSEMOVE && !IsButtonMessage(message)) return nullptr;
+  const bool pointer = message == WM_MOUSEMOVE || message == WM_MOUSEWHEEL || IsButtonMessage(message);
+  if (!keyboard && !pointer) return nullptr;
   IOEVE* event = IOEVE_Create();
   if (!event) return nullptr;
   event->key = wparam;
@@ -110,6 +119,9 @@ IOEVE* IOEVE_FromMessage(uint32_t message, uint32_t wparam, uint32_t lparam) {
   } else if (message == WM_MOUSEMOVE) {
     SetMouse(event, IOEVE_MOVE | IOEVE_POSITION | IOEVE_MOUSE, lparam);
     BITFLAGS_Set(&event->detail, HeldButtons(wparam));
+  } else if (message == WM_MOUSEWHEEL) {
+    // Not a mouse event: handlers that take every button or movement leave the wheel alone.
+    SetMouse(event, IOEVE_WHEEL | IOEVE_POSITION, lparam);
   } else {
     SetMouse(event, IOEVE_POSITION | IOEVE_MOUSE, lparam);
     IOEVE_SetButton(event, message);

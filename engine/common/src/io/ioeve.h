@@ -13,6 +13,7 @@ inline constexpr uint32_t IOEVE_POSITION = 0x10;   // x and y hold the mouse pos
 inline constexpr uint32_t IOEVE_KEY_UP = 0x20;     // WM_KEYUP
 inline constexpr uint32_t IOEVE_CHARACTER = 0x40;  // WM_CHAR
 inline constexpr uint32_t IOEVE_MOVE = 0x80;       // WM_MOUSEMOVE
+inline constexpr uint32_t IOEVE_WHEEL = 0x100;     // WM_MOUSEWHEEL (with IOEVE_POSITION, not IOEVE_MOUSE)
 
 // Detail bits (mouse events only).
 inline constexpr uint32_t IOEVE_BUTTON_DOWN = 0x01;  // pressed, or held during a movement
@@ -48,6 +49,9 @@ int16_t IOEVE_Free(IOEVE* event);
 int16_t IOEVE_SetButton(IOEVE* event, uint32_t message);
 // The Orvix slot that fires events of this message, or -1.
 int32_t IOEVE_Slot(uint32_t message);
+// The notches a wheel event turned: positive away from the user (towards older lines, up a list),
+// negative towards the user; a turn of less than a notch counts as one. 0 for other events.
+int32_t IOEVE_WheelNotches(const IOEVE* event);
 // Builds the event of a window message as the window procedure does; null for messages that make
 // no input event, or when memory runs out.
 IOEVE* IOEVE_FromMessage(uint32_t message, uint32_t wparam, uint32_t lparam);

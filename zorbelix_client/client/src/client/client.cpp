@@ -19,6 +19,7 @@
 #include "zorbelix_client/client/src/figures/figurworld.h"
 #include "zorbelix_client/client/src/figures/globloader.h"
 #include "zorbelix_client/client/src/figures/zorbobjctrl.h"
+#include "zorbelix_client/client/src/login/chat_stamp.h"
 #include "zorbelix_client/client/src/login/cominput.h"
 #include "zorbelix_client/client/src/map/mainmap.h"
 #include "zorbelix_client/client/src/map/worldtimer.h"
@@ -89,6 +90,11 @@ int16_t CLIENT::InitDisplayParts() {
   if (!style_) return Fail("Parcelo Client: Init STRFMT failed.");
   style_->SetFont(fonts_->GetFont(0));
   style_->SetColours(GFX_Colour(GFX_WHITE), 0);
+  mentionStyle_ = BL_NEW STRFMT();
+  if (!mentionStyle_) return Fail("Zorbelix Client: Init STRFMT failed.");
+  mentionStyle_->SetFont(fonts_->GetFont(0));
+  mentionStyle_->SetColours(GFX_Colour(CLIENT_MENTION_COLOUR), 0);
+  timeStamps_ = CHATSTAMP_Enabled(kConfigFile);
   return 0;
 }
 
@@ -191,6 +197,8 @@ void CLIENT::Destroy() {
   map_ = nullptr;
   delete api_;
   api_ = nullptr;
+  delete mentionStyle_;
+  mentionStyle_ = nullptr;
   delete style_;
   style_ = nullptr;
   delete texts_;

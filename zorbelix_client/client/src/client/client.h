@@ -16,6 +16,7 @@
 #include "engine/net/src/netaddress.h"
 #include "zorbelix_client/client/sharedsource/zbx_messages.h"
 #include "zorbelix_client/client/src/client/client_windows.h"
+#include "zorbelix_client/client/src/login/chat_history.h"
 #include "zorbelix_client/client/src/login/player_data.h"
 #include "zorbelix_client/client/src/login/visit_notice.h"
 
@@ -139,9 +140,18 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   int16_t InitFlow(THREAD* mainThread);
   int16_t InitWorldParts();
 
-  // client_text.cpp: the text box.
+  // client_text.cpp: the text box (a time stamp before each line when switched on) and its comforts.
   void Show(const char* line);
+  // A line drawn in `lineStyle` (null: the box's style).
+  void ShowStyled(const char* line, const STRFMT* lineStyle);
   void ShowText(int32_t number, const char* line = nullptr);
+  // A chat line of figure `sender`: highlighted, with the mention sound, when it is someone else's
+  // and names the own figure.
+  void ShowChatLine(const char* line, int32_t sender);
+  // Up (`older`) or Down in the chat line: the previous or next sent line of the history.
+  void RecallLine(bool older);
+  // The mouse wheel over the chat box's lines scrolls them.
+  void OnWheel(const IOEVE* event);
   // Ends the visit because the connection ended, with program text `number` as what happened.
   void ConnectionEnded(int32_t number);
   // Ends the visit `how` (when it still runs) with `notice` for the page the player returns to.
@@ -292,6 +302,9 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   KORFONTCTRL_BASE* fonts_ = nullptr;
   FCFLIB_TXT* texts_ = nullptr;         // "zorbix.txt"
   STRFMT* style_ = nullptr;
+  STRFMT* mentionStyle_ = nullptr;      // lines that name the own figure
+  bool timeStamps_ = false;             // "[HH:MM] " before each line of the box
+  CHAT_HISTORY history_;                // the lines sent in this visit
   NETAPI* api_ = nullptr;
   NETFLOW* flow_ = nullptr;
   NET_USER* user_ = nullptr;            // the kernel's user of the connection

@@ -20,17 +20,6 @@ constexpr uint32_t kLastWordsMs = 3000;
 
 }  // namespace
 
-void CLIENT::Show(const char* line) {
-  LOG_Printf(nullptr, LOG_DEBUG, "TEXTBOX: %s", line);
-  if (box_) box_->AppendMessage(line, 1);
-}
-
-void CLIENT::ShowText(int32_t number, const char* line) {
-  const char* text = texts_ ? texts_->GetText(number) : nullptr;
-  Show(text ? text : "");
-  if (line) Show(line);
-}
-
 void CLIENT::Connect() {
   if (connection_ == CLIENT_CONNECTED) {
     ShowText(CLIENT_TEXT_ALREADY_CONNECTED, "FEHLER: Es kann keine Verbindung aufgebaut werden!");

@@ -1,5 +1,6 @@
 // The input callback of a visit: Ctrl, Escape, Enter, typed characters, Backspace, the function keys,
-// Page Up / Page Down / End (the chat box's scrollback),
+// Page Up / Page Down / End and the mouse wheel (the chat box's scrollback), Up / Down (the chat
+// line's history),
 // left clicks (the open window first, then the screen menus, then the world) and right clicks
 // (walking).
 #include "engine/common/src/base/log.h"
@@ -39,6 +40,7 @@ void CLIENT::OnInput(const IOEVE* event) {
   }
   if (Has(event->kind, IOEVE_KEY_UP)) return OnKeyUp(event->key);
   if (Has(event->kind, IOEVE_CHARACTER)) return OnCharacter(event->character);
+  if (Has(event->kind, IOEVE_WHEEL)) return OnWheel(event);
   if (!Has(event->kind, IOEVE_MOUSE) || map_->Loading()) return;
   const auto x = static_cast<int16_t>(event->x), y = static_cast<int16_t>(event->y);
   if (Has(event->kind, IOEVE_MOVE)) {
@@ -69,6 +71,8 @@ void CLIENT::OnKeyUp(uint32_t key) {
   if (key >= kF1 && key < kF1 + 12) return OnFunctionKey(key - kF1 + 1);
   if (key == VK_RETURN) return OnEnter();
   if (key == VK_BACK && input_) input_->DeleteLast();
+  // Up and Down belong to an open window while there is one.
+  if ((key == VK_UP || key == VK_DOWN) && openWindow_ == CLIENT_WINDOW_NONE) return RecallLine(key == VK_UP);
   if (!box_) return;
   if (key == VK_PRIOR) box_->Scroll(kScrollLines);
   if (key == VK_NEXT) box_->Scroll(-kScrollLines);
@@ -89,6 +93,7 @@ void CLIENT::OnEnter() {
   if (findFigureMode_) {
     FindFigure(input_->Text());
   } else {
+    history_.Add(input_->Text());
     SendChatLine(input_->Text());
   }
   input_->Clear();

@@ -242,7 +242,7 @@ void CLIENT::OnChat(const ZBXM_CHAT& message) {
   // The server echoes the own private lines: they show whom they went to.
   const char* partner = message.privateFlag != 0 && message.sender == OwnId() && ownFigure_ ? PartnerName(message.partner)
                                                                                             : nullptr;
-  if (!partner) return Show(message.text);
+  if (!partner) return ShowChatLine(message.text, message.sender);
   Show(CHATLINE_OwnPrivateEcho(message.text, ownFigure_->Name(), partner).c_str());
 }
 

@@ -74,6 +74,12 @@ SCRMENU_RESULT SCRMENU_CHAT::Hit(int16_t x, int16_t y) {
   return SCRMENU_Taken(SCRMENU_ID_CHAT);
 }
 
+bool SCRMENU_CHAT::OverText(int16_t x, int16_t y) const {
+  if (!IsOpen() || y < 0 || y >= Shown()) return false;
+  const GFXRECT text{kTextX, kTextY, SCRMENU_TEXT_WIDTH, SCRMENU_TEXT_HEIGHT};
+  return Inside(text, x, static_cast<int16_t>(y + HiddenRows()));
+}
+
 bool SCRMENU_CHAT::NeedsRedraw() const {
   return SCRMENU::NeedsRedraw() || (textBox != nullptr && textBox->Changed() != 0);
 }

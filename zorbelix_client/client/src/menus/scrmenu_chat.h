@@ -42,6 +42,10 @@ class SCRMENU_CHAT : public SCRMENU {
   static constexpr int16_t InputX() { return 65; }
   int16_t InputY() const { return static_cast<int16_t>(Shown() - 42); }
 
+  // True when the menu is open and the screen point (x, y) lies on the shown part of its text
+  // picture (where the chat lines are).
+  bool OverText(int16_t x, int16_t y) const;
+
   // Folded (below y 48): x < 55 or x > 502 hits the buttons at (518, 0) and (543, 0) (entries 1, 2);
   // other points unfold to the last height (sound 3). Unfolded: the buttons give entries 1 and 2,
   // the input bar and its small field take the click for the input line.
