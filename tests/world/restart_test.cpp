@@ -1,5 +1,6 @@
 // The world server process killed (SIGKILL) or stopped (SIGTERM) while users play: what it
-// acknowledged survives, and an item is never in two hands.
+// acknowledged survives (held items, looks, positions, ignore and friend lists), and an item is never
+// in two hands.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -42,6 +43,21 @@ void Kill(ChildProcess* server) {
 void Enter(WorldClient* c, const std::string& name) {
   c->Register(name, "geheim1");
   ASSERT_TRUE(Pump({c}, [&] { return c->LoginResult() > 0 && c->Received<ZBXM_NEWITEM>(ZBXMSG_NEWITEM).size() == 2; }));
+}
+
+// Logs `name` in again and waits until it stands on its layer.
+void ComeBack(WorldClient* c, const std::string& name) {
+  c->Login(name, "geheim1");
+  ASSERT_TRUE(Pump({c}, [&] { return !c->Received<ZBXM_ENTERLAYER>(ZBXMSG_ENTERLAYER).empty(); }));
+  ASSERT_EQ(c->LoginResult(), static_cast<int32_t>(c->id));
+}
+
+// Sends a chat line as the client writes it: "name: line".
+void Say(WorldClient* c, const std::string& name, const std::string& line) {
+  ZBXM_CHAT chat{};
+  std::snprintf(chat.text, sizeof chat.text, "%s: %s", name.c_str(), line.c_str());
+  chat.sender = static_cast<int32_t>(c->id);
+  c->Send(chat);
 }
 
 int32_t ItemOfType(const WorldClient& c, int32_t type) {
@@ -169,6 +185,43 @@ TEST(WorldRestart, ATerminationSavesEveryConnectedUser) {
   const ACCOUNT stored = Stored(folder, "Anna");
   EXPECT_EQ(stored.lastX, 7);
   EXPECT_EQ(stored.lastY, 6);
+}
+
+// The ignore and friend lists answered to are in the account: after a kill and a restart the
+// ignored user's lines still do not arrive, and a friend's login is still told.
+TEST(WorldRestart, IgnoreAndFriendListsSurviveAKill) {
+  WorldFolder folder;
+  {
+    ChildProcess server(ZORBELIX_SERVER, {"--config", folder.Config(), "--port", "0"});
+    const uint16_t port = PortOf(&server);
+    ASSERT_NE(port, 0);
+    WorldClient anna(port), bob(port), carl(port);
+    Enter(&anna, "Anna");
+    Enter(&bob, "Bob");
+    Enter(&carl, "Carl");
+    Say(&anna, "Anna", "/ignore bob");
+    Say(&anna, "Anna", "/freund Carl");
+    ASSERT_TRUE(Pump({&anna, &bob, &carl}, [&] {
+      return anna.HasLine("Bob wird ignoriert.") && anna.HasLine("Carl ist jetzt Dein Freund.");
+    }));
+    Kill(&server);
+  }
+  ChildProcess again(ZORBELIX_SERVER, {"--config", folder.Config(), "--port", "0"});
+  const uint16_t port = PortOf(&again);
+  ASSERT_NE(port, 0);
+  WorldClient anna(port), bob(port), carl(port);
+  ComeBack(&anna, "anna");
+  ComeBack(&bob, "Bob");
+  Say(&bob, "Bob", "hallo Anna");
+  // Bob's own line coming back shows the server has handled it.
+  ASSERT_TRUE(Pump({&anna, &bob}, [&] { return bob.HasLine("Bob: hallo Anna"); }));
+  Settle({&anna, &bob});
+  EXPECT_FALSE(anna.HasLine("Bob: hallo Anna"));
+  ComeBack(&carl, "Carl");
+  EXPECT_TRUE(Pump({&anna, &bob, &carl}, [&] { return anna.HasLine("Carl ist jetzt online."); }));
+  Say(&anna, "Anna", "/ignore");
+  Say(&anna, "Anna", "/freunde");
+  EXPECT_TRUE(Pump({&anna, &bob, &carl}, [&] { return anna.HasLine("  Bob") && anna.HasLine("  Carl - online, Ebene 0"); }));
 }
 
 }  // namespace

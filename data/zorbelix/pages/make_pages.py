@@ -396,7 +396,9 @@ def main():
                "; The chat client's connection and the first entries of its pages.\n"
                "; The connection always goes to host (or address) and port; \"server\" is only shown.\n"
                "[connect_data]\nhost=127.0.0.1\naddress=127.0.0.1\nport=7072\nkey=zorbelix\n"
-               "login=\npassword=\nserver=demo.zorbel\n\n[personal_data]\ncity=\nemail=\n")
+               "login=\npassword=\nserver=demo.zorbel\n\n[personal_data]\ncity=\nemail=\n\n"
+               "; time_stamps=1 puts the time of arrival, [HH:MM], before every line of the chat box.\n"
+               "[chat]\ntime_stamps=0\n")
 
 
 if __name__ == "__main__":
