@@ -121,4 +121,21 @@ TEST_F(TextboxTest, AStyledLineIsDrawnInItsOwnInkAndTheOthersInTheBoxStyle) {
   EXPECT_EQ(canvas.At(4, 24), kRed);    // still an A
 }
 
+TEST_F(TextboxTest, TheMarkerIsDrawnInItsOwnStyleInPlaceOfTheNewestLine) {
+  constexpr uint16_t kBlue = 0x001F;
+  STRFMT marker;
+  marker.SetFont(&font);
+  marker.SetColours(kBlue, 0);
+  SIMPLE_TEXTBOX box(&canvas.object, 0, 0, 40, 40, &style, 30, 4);
+  for (int i = 0; i < 3; ++i) box.AppendMessage("A", 1);
+  box.SetMarkerStyle(&marker);
+  box.Scroll(1);
+  box.Draw();
+  EXPECT_EQ(canvas.At(0, 40), kBlue);   // the marker's first character (the error glyph here)
+  EXPECT_EQ(canvas.At(0, 24), kWhite);  // the line above it in the box's style
+  box.ScrollToNewest();
+  box.Draw();
+  EXPECT_EQ(canvas.At(0, 40), kWhite);  // no marker at the newest line
+}
+
 }  // namespace

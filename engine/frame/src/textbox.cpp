@@ -121,7 +121,7 @@ void SIMPLE_TEXTBOX::Draw() {
   OBJNODE* node = messages->last;
   if (scrolled > 0) {
     // The marker takes the newest line's place; the lines above it start `scrolled` lines back.
-    TXTONLY_TEXTBOX marker(const_cast<char*>(Marker()), style, 0);
+    TXTONLY_TEXTBOX marker(const_cast<char*>(Marker()), markerStyle ? markerStyle : style, 0);
     if (marker.constructed) {
       ClearLine(target, box.x, static_cast<int16_t>(top), static_cast<int16_t>(marker.Height()));
       marker.Draw(target, box.x, static_cast<int16_t>(top));

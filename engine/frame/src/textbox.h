@@ -57,6 +57,9 @@ class SIMPLE_TEXTBOX {
   bool NewLinesBelow() const { return newLinesBelow; }
   // The marker's text on the bottom line while scrolled back (Windows-1252), or null at the newest line.
   const char* Marker() const;
+  // Draws the marker with `markerStyle` (not owned; null: the box's style), so that it stands apart
+  // from the lines.
+  void SetMarkerStyle(const STRFMT* markerStyle) { this->markerStyle = markerStyle; }
 
   uint8_t constructed = 0;
 
@@ -69,6 +72,7 @@ class SIMPLE_TEXTBOX {
   OBJLIST* messages = nullptr;  // owned, oldest first
   int16_t changed = 0;
   const STRFMT* style;
+  const STRFMT* markerStyle = nullptr;
   int16_t lineLimit;
   int16_t count = 0;
   int16_t lineSpacing;

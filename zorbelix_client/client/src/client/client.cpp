@@ -91,9 +91,12 @@ int16_t CLIENT::InitDisplayParts() {
   style_->SetFont(fonts_->GetFont(0));
   style_->SetColours(GFX_Colour(GFX_WHITE), 0);
   mentionStyle_ = BL_NEW STRFMT();
-  if (!mentionStyle_) return Fail("Zorbelix Client: Init STRFMT failed.");
+  markerStyle_ = BL_NEW STRFMT();
+  if (!mentionStyle_ || !markerStyle_) return Fail("Zorbelix Client: Init STRFMT failed.");
   mentionStyle_->SetFont(fonts_->GetFont(0));
   mentionStyle_->SetColours(GFX_Colour(CLIENT_MENTION_COLOUR), 0);
+  markerStyle_->SetFont(fonts_->GetFont(0));
+  markerStyle_->SetColours(GFX_Colour(CLIENT_MARKER_COLOUR), 0);
   timeStamps_ = CHATSTAMP_Enabled(kConfigFile);
   return 0;
 }
@@ -138,6 +141,7 @@ int16_t CLIENT::InitWorldParts() {
                                static_cast<int16_t>(SCRMENU_TEXT_HEIGHT - lineHeight), style_, CLIENT_BOX_LINES,
                                CLIENT_BOX_SPACING);
   if (!box_ || !box_->constructed) return Fail("Zorbelix Client: Init TEXTBOX failed.");
+  box_->SetMarkerStyle(markerStyle_);
   menus_->SetTextBox(box_);
   input_ = BL_NEW COMINPUT(COMINPUT_RECT{0, 0, SCRMENU_INPUT_WIDTH, SCRMENU_INPUT_HEIGHT}, CLIENT_INPUT_MAX,
                            static_cast<uint16_t>(COMINPUT_ALL));
@@ -199,6 +203,8 @@ void CLIENT::Destroy() {
   api_ = nullptr;
   delete mentionStyle_;
   mentionStyle_ = nullptr;
+  delete markerStyle_;
+  markerStyle_ = nullptr;
   delete style_;
   style_ = nullptr;
   delete texts_;

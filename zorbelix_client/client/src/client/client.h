@@ -303,6 +303,7 @@ class CLIENT : public PRGFRAME_BASE, public NETAPI_CLIENT_EVENTS {
   FCFLIB_TXT* texts_ = nullptr;         // "zorbix.txt"
   STRFMT* style_ = nullptr;
   STRFMT* mentionStyle_ = nullptr;      // lines that name the own figure
+  STRFMT* markerStyle_ = nullptr;       // the chat box's marker while scrolled back
   bool timeStamps_ = false;             // "[HH:MM] " before each line of the box
   CHAT_HISTORY history_;                // the lines sent in this visit
   NETAPI* api_ = nullptr;
