@@ -87,6 +87,9 @@ enum PLAT_SendFlow : unsigned {
 };
 // Sends up to `length` bytes once, never raising a broken-pipe signal; bytes sent or -1.
 int32_t PLAT_SocketSend(PLAT_Socket socket, const void* data, int32_t length, PLAT_SendFlow flow = PLAT_SEND_NOW);
+// Sends what of `length` bytes fits the socket's buffer now, without waiting and never raising a
+// broken-pipe signal; bytes sent (0 when the buffer is full), or -1.
+int32_t PLAT_SocketSendNoWait(PLAT_Socket socket, const void* data, int32_t length);
 // Receives up to `length` bytes once; bytes received, 0 when the peer has closed, or -1.
 int32_t PLAT_SocketRecv(PLAT_Socket socket, void* buffer, int32_t length);
 // Shuts both directions down, waking a thread blocked in a receive on it; 0 or -1.

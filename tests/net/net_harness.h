@@ -171,6 +171,7 @@ struct Timings {
   uint32_t maxPayload = 0;
   int32_t threadStopWait = 5000;
   uint32_t writeQueueLimit = 0;
+  int32_t writerGather = 0;  // > 0: a server's flusher sends the write queues
 };
 
 // A message loop whose default columns carry the test timings, pauses off, port 0 for a server.
@@ -208,9 +209,26 @@ class TestFlow : public NETFLOW {
     s->readerPauseSwitch = s->writerPauseSwitch = s->serverPauseSwitch = 0;
     if (timings_.maxPayload) s->maxPayload = timings_.maxPayload;
     s->writeQueueLimit = timings_.writeQueueLimit;
+    s->writerGather = timings_.writerGather;
   }
   Timings timings_;
 };
+
+// A test that runs twice: with each connection's writer thread sending its queue, and with a
+// server flusher sending all queues (the parameter is the flusher's gather time, 0 for none).
+class SenderModes : public ::testing::TestWithParam<int32_t> {
+ protected:
+  void SetUp() override { LogChannels::Clear(); }
+  Timings ServerTimings() const {
+    Timings timings;
+    timings.writerGather = GetParam();
+    return timings;
+  }
+};
+
+inline std::string SenderModeName(const ::testing::TestParamInfo<int32_t>& info) {
+  return info.param > 0 ? "Flusher" : "Writers";
+}
 
 // Waits, polling every millisecond, until `done` holds or `timeoutMs` passed; the final answer.
 inline bool WaitFor(const std::function<bool()>& done, int timeoutMs) {

@@ -25,7 +25,7 @@ struct NET_DRIVER_CONFIG {
   uint32_t maxPayload;                // largest payload a reader accepts; 0 means NET_DEFAULT_MAX_PAYLOAD
   uint8_t listenAddress[4];           // server: local address a.b.c.d to listen on; 0.0.0.0 = every address
   uint32_t writeQueueLimit;           // wire bytes a connection's write queue may hold; 0 = no limit
-  int32_t writerGather;               // after a send that emptied its queue, a writer lets this long pass
-                                      // before it sends again, so that what is queued meanwhile leaves
-                                      // together in one send; 0 = at once
+  int32_t writerGather;               // server: > 0 has one flusher thread send every write queue, a
+                                      // pass at most this often, so that what is queued meanwhile leaves
+                                      // together in one send; 0 = each writer sends at once
 };

@@ -8,6 +8,7 @@
 #include "engine/common/src/base/log.h"
 #include "engine/common/src/list/mutx_guard.h"
 #include "engine/net/src/netdrv.h"
+#include "engine/net/src/netflusher.h"
 #include "engine/net/src/netinbox.h"
 #include "engine/net/src/netmsg.h"
 #include "engine/net/src/netoutq.h"
@@ -17,6 +18,7 @@
 namespace {
 // Frees a record whose thread has ended (or never ran): queue with its envelopes, event, mutex.
 void FreeRecord(CONDATA* record) {
+  if (record->pending) BL_DebugFreeMem(record->pending);
   NET_OutQueueFree(record->writeQueue);
   NET_InboxFree(record->inbox);
   if (record->wake) PLAT_EventDestroy(record->wake);
@@ -63,6 +65,7 @@ CONDATA* StartThread(NET_DRIVER* driver, NET_CONNECTION* connection, int16_t sta
 
 int16_t StopThread(NET_DRIVER* driver, CONDATA* record) {
   if (!record) return 0;
+  if (record->kind == NET_CONDATA_WRITER && driver->flusher) NET_FlusherRemove(driver->flusher, record);
   PLAT_EventSignal(record->wake);
   const auto wait = static_cast<uint32_t>(driver->config.threadStopWait);
   if (THREAD_Stop(&record->thread, wait) != 0 || !NETDRV_WaitFinished(&record->finished, wait)) {
@@ -82,8 +85,10 @@ CONDATA* NETDRV_StartReader(NET_DRIVER* driver, NET_CONNECTION* connection, int1
 }
 
 CONDATA* NETDRV_StartWriter(NET_DRIVER* driver, NET_CONNECTION* connection, int16_t startPaused) {
-  return StartThread(driver, connection, startPaused, NET_CONDATA_WRITER, &NETDRV_WriterThread,
-                     "Start writer thread: no connect struct !", "Start writer thread: create thread failed !");
+  CONDATA* record = StartThread(driver, connection, startPaused, NET_CONDATA_WRITER, &NETDRV_WriterThread,
+                                "Start writer thread: no connect struct !", "Start writer thread: create thread failed !");
+  if (record && driver->flusher) NET_FlusherAdd(driver->flusher, record);
+  return record;
 }
 
 int16_t NETDRV_StopReader(NET_DRIVER* driver, CONDATA* record) { return StopThread(driver, record); }
@@ -102,6 +107,10 @@ void NETDRV_SetThreadUser(CONDATA* record, NET_USER* user) {
 
 int16_t NETDRV_QueueForWriter(CONDATA* writer, NET_ENVELOPE* envelope) {
   if (NET_OutQueuePut(writer->writeQueue, envelope) != NET_OUTQUEUE_QUEUED) return -1;
+  if (NET_FLUSHER* flusher = writer->start.driver->flusher) {
+    NET_FlusherNotify(flusher);
+    return 0;
+  }
   // A writer that is awake looks at its queue again before it waits, so only an idle one needs
   // the signal (a system call and a thread wake-up each); the first put after it went idle takes
   // the mark and signals. The queue's mutex orders the writer's mark before its second look against

@@ -54,6 +54,10 @@ struct CONDATA {
   uint32_t sendFailures;     // writer: failed sends so far (only some are logged)
   PLAT_Event* wake;          // wakes the thread early from an idle wait
   std::atomic<bool> idle;    // writer: it waits for the wake event (a queued envelope must signal it)
+  std::atomic<bool> transferring;  // set by the thread while it is told to transfer (GO, not STOP)
+  std::atomic<bool> handedOver;    // writer with a flusher: the writer, not the flusher, sends now
+  uint8_t* pending;                // writer with a flusher: bytes of a batch the flusher could not send
+  uint32_t pendingLength;
   std::atomic<int32_t> finished;  // set by the thread as its very last step
 };
 

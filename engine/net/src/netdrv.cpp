@@ -16,6 +16,7 @@
 #include "engine/net/src/krnl_userlog.h"
 #include "engine/net/src/netapi.h"
 #include "engine/net/src/netdrvlog.h"
+#include "engine/net/src/netflusher.h"
 #include "engine/net/src/netgrp.h"
 #include "engine/net/src/netmsg.h"
 #include "engine/net/src/netpayload.h"
@@ -53,6 +54,7 @@ void Teardown(NET_DRIVER* driver) {
   delete driver->groups;
   if (driver->calls) CALL_Destroy(driver->calls, 1);
   FreeUserList(driver);
+  NET_FlusherStop(driver->flusher);
   if (driver->readQueue) DrainReadQueue(driver->readQueue);
   BEID_Destroy(driver->ids);
   if (driver->netLog) LOG_Close(driver->netLog);
@@ -144,6 +146,10 @@ NET_DRIVER* NETDRV_Start(NETAPI_BASE* api, const NET_DRIVER_CONFIG* config, uint
 
   driver->service = NET_Init(port, log);
   if (!driver->service) return FailStart(driver);
+  if (mode == NET_MODE_SERVER && config->writerGather > 0) {
+    driver->flusher = NET_FlusherStart(driver, config->writerGather);
+    if (!driver->flusher) return FailStart(driver);
+  }
   LOG_Printf(log, LOG_PLAIN, "Net Driver: Network service initialised, using port: >> %d <<.", port);
 
   driver->serverParam = NET_SERVERPARAM{driver, &driver->serverThread};

@@ -29,6 +29,7 @@ inline constexpr uint32_t NET_CALLBACK_CLASS = 1;
 inline constexpr uint32_t NET_DOWNLOAD_FOLDER_SIZE = 256;
 
 struct NET_DRIVER;
+struct NET_FLUSHER;
 
 // Start parameter of the server thread.
 struct NET_SERVERPARAM {
@@ -60,6 +61,7 @@ struct NET_DRIVER {
   NETGRP_HANDLER* groups;
   char downloadFolder[NET_DOWNLOAD_FOLDER_SIZE];  // where received files go ("" = working directory)
   bool relayRefused;                   // server mode: data and files for other users are dropped, not relayed
+  NET_FLUSHER* flusher;                // server mode with a writer gather time: sends every write queue
 };
 
 // Starts a driver: logs, ID system, call list, user list for `users`, read queue, socket service,

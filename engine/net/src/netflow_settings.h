@@ -32,7 +32,7 @@ struct NETFLOW_SETTINGS {
   uint32_t maxPayload;                // largest payload a reader accepts
   uint8_t listenAddress[4];           // server: local address to listen on (loopback unless widened)
   uint32_t writeQueueLimit;           // wire bytes a connection's write queue may hold; 0 = no limit
-  int32_t writerGather;               // ms a writer gathers envelopes after a send; 0 = none
+  int32_t writerGather;               // server: ms between the flusher's passes; 0 = no flusher, each writer sends at once
 };
 
 // The server column and the client column of one program's defaults.

@@ -182,6 +182,15 @@ int32_t PLAT_SocketSend(PLAT_Socket socket, const void* data, int32_t length, PL
   return sent < 0 ? Fail() : static_cast<int32_t>(sent);
 }
 
+int32_t PLAT_SocketSendNoWait(PLAT_Socket socket, const void* data, int32_t length) {
+  ssize_t sent;
+  do {
+    sent = send(socket, data, static_cast<size_t>(length), MSG_NOSIGNAL | MSG_DONTWAIT);
+  } while (sent < 0 && errno == EINTR);
+  if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
+  return sent < 0 ? Fail() : static_cast<int32_t>(sent);
+}
+
 int32_t PLAT_SocketRecv(PLAT_Socket socket, void* buffer, int32_t length) {
   ssize_t received;
   do {

@@ -11,13 +11,10 @@ namespace {
 using namespace nettest;
 namespace fs = std::filesystem;
 
-class Data : public ::testing::Test {
- protected:
-  void SetUp() override { LogChannels::Clear(); }
-};
+class Data : public SenderModes {};
 
-TEST_F(Data, CustomDataTravelsBothWays) {
-  ServerHarness server(Timings{});
+TEST_P(Data, CustomDataTravelsBothWays) {
+  ServerHarness server(ServerTimings());
   Client client(Timings{});
   const uint32_t id = LogOn(client, server.port, "talker");
   ASSERT_NE(id, 0u);
@@ -39,10 +36,10 @@ TEST_F(Data, CustomDataTravelsBothWays) {
   EXPECT_EQ(client.api.NETAPI_SendData(id, USR_SERVER, "", 0), -1);  // an empty payload cannot travel
 }
 
-TEST_F(Data, ABurstOfMessagesOfMixedSizesArrivesWholeAndInOrder) {
+TEST_P(Data, ABurstOfMessagesOfMixedSizesArrivesWholeAndInOrder) {
   // Queued in one go, small messages share sends while large ones go out alone; none may be lost,
   // merged, split or reordered on the way.
-  ServerHarness server(Timings{});
+  ServerHarness server(ServerTimings());
   Client client(Timings{});
   const uint32_t id = LogOn(client, server.port, "listener");
   ASSERT_NE(id, 0u);
@@ -61,8 +58,8 @@ TEST_F(Data, ABurstOfMessagesOfMixedSizesArrivesWholeAndInOrder) {
   for (size_t i = 0; i < messages.size(); ++i) EXPECT_EQ(got[i].data, messages[i]) << "message " << i;
 }
 
-TEST_F(Data, ServerRelaysBetweenClientsKeepingSenderAndReceiver) {
-  ServerHarness server(Timings{});
+TEST_P(Data, ServerRelaysBetweenClientsKeepingSenderAndReceiver) {
+  ServerHarness server(ServerTimings());
   Client a(Timings{}), b(Timings{});
   const uint32_t idA = LogOn(a, server.port, "a");
   const uint32_t idB = LogOn(b, server.port, "b");
@@ -79,8 +76,8 @@ TEST_F(Data, ServerRelaysBetweenClientsKeepingSenderAndReceiver) {
   EXPECT_TRUE(WaitFor([&] { return LogChannels::Has(0, "MAIN: MessageLoop distritbute CUSTOMDATA failed."); }, 5000));
 }
 
-TEST_F(Data, UsrAllReachesEveryLoggedOnUserButTheSender) {
-  ServerHarness server(Timings{});
+TEST_P(Data, UsrAllReachesEveryLoggedOnUserButTheSender) {
+  ServerHarness server(ServerTimings());
   Client a(Timings{}), b(Timings{});
   const uint32_t idA = LogOn(a, server.port, "a");
   const uint32_t idB = LogOn(b, server.port, "b");
@@ -113,8 +110,8 @@ TEST_F(Data, UsrAllReachesEveryLoggedOnUserButTheSender) {
   EXPECT_EQ(server.api.Count("SRV_DataReceived"), 0);
 }
 
-TEST_F(Data, ServerDropsEnvelopesWhoseSenderIsNotTheirConnection) {
-  ServerHarness server(Timings{});
+TEST_P(Data, ServerDropsEnvelopesWhoseSenderIsNotTheirConnection) {
+  ServerHarness server(ServerTimings());
   Client b(Timings{});
   const uint32_t idB = LogOn(b, server.port, "b");
   RawPeer liar;
@@ -173,9 +170,9 @@ std::string Pattern(size_t size) {
   return text;
 }
 
-TEST_F(Data, FilesAreStoredUnderTheirNameInTheDownloadFolder) {
+TEST_P(Data, FilesAreStoredUnderTheirNameInTheDownloadFolder) {
   Folders folders;
-  ServerHarness server(Timings{});
+  ServerHarness server(ServerTimings());
   server.Run([&](NETFLOW& flow) { NETDRV_SetDownloadFolder(flow.driver, (folders.base / "server-dl").c_str()); });
   Client client(Timings{});
   ASSERT_EQ(NETDRV_SetDownloadFolder(client.flow.driver, (folders.base / "client-dl").c_str()), 0);
@@ -200,10 +197,10 @@ TEST_F(Data, FilesAreStoredUnderTheirNameInTheDownloadFolder) {
   EXPECT_EQ(client.api.NETAPI_SendFile(id, USR_SERVER, (folders.base / "missing").c_str()), -1);
 }
 
-TEST_F(Data, RelayedEnvelopesReachTheWireWholeWithTheirHeaderAndChecksum) {
+TEST_P(Data, RelayedEnvelopesReachTheWireWholeWithTheirHeaderAndChecksum) {
   // The server passes relayed payloads on without copying or checksumming them again: what leaves
   // it must still be the sender's exact header fields, payload and CRC, for one receiver or many.
-  ServerHarness server(Timings{});
+  ServerHarness server(ServerTimings());
   RawPeer from, to, other;
   for (RawPeer* peer : {&from, &to, &other}) ASSERT_TRUE(peer->Connect(server.port));
   const uint32_t idFrom = from.LogOn("from");
@@ -247,9 +244,9 @@ TEST_F(Data, RelayedEnvelopesReachTheWireWholeWithTheirHeaderAndChecksum) {
   EXPECT_EQ(server.api.Count("SRV_DataReceived") + server.api.Count("SRV_FileReceived"), 0);
 }
 
-TEST_F(Data, FileWithAnUnsafeNameOrDamagedRecordIsNotStored) {
+TEST_P(Data, FileWithAnUnsafeNameOrDamagedRecordIsNotStored) {
   Folders folders;
-  ServerHarness server(Timings{});
+  ServerHarness server(ServerTimings());
   server.Run([&](NETFLOW& flow) { NETDRV_SetDownloadFolder(flow.driver, (folders.base / "server-dl").c_str()); });
   RawPeer peer;
   ASSERT_TRUE(peer.Connect(server.port));
@@ -275,8 +272,8 @@ TEST_F(Data, FileWithAnUnsafeNameOrDamagedRecordIsNotStored) {
                       5000));
 }
 
-TEST_F(Data, GroupMessagesReachTheMembersWithTheirGroupId) {
-  ServerHarness server(Timings{});
+TEST_P(Data, GroupMessagesReachTheMembersWithTheirGroupId) {
+  ServerHarness server(ServerTimings());
   Client a(Timings{}), b(Timings{}), outsider(Timings{});
   const uint32_t idA = LogOn(a, server.port, "a");
   const uint32_t idB = LogOn(b, server.port, "b");
@@ -305,5 +302,7 @@ TEST_F(Data, GroupMessagesReachTheMembersWithTheirGroupId) {
   ASSERT_EQ(a.api.NETAPI_SendGroupData(idA, 42, "nowhere", 7), 0);
   EXPECT_TRUE(WaitFor([&] { return LogChannels::Has(0, "MAIN: MessageLoop: Distribute GROUPDATA failed."); }, 5000));
 }
+
+INSTANTIATE_TEST_SUITE_P(Senders, Data, ::testing::Values(0, 20), SenderModeName);
 
 }  // namespace

@@ -10,13 +10,10 @@
 namespace {
 using namespace nettest;
 
-class FanOut : public ::testing::Test {
- protected:
-  void SetUp() override { LogChannels::Clear(); }
-};
+class FanOut : public SenderModes {};
 
-TEST_F(FanOut, EachReceiverGetsTheMessageAddressedToItself) {
-  ServerHarness server(Timings{});
+TEST_P(FanOut, EachReceiverGetsTheMessageAddressedToItself) {
+  ServerHarness server(ServerTimings());
   Client a(Timings{}, 1), b(Timings{}, 2), c(Timings{}, 3);
   const uint32_t ida = LogOn(a, server.port, "a"), idb = LogOn(b, server.port, "b"), idc = LogOn(c, server.port, "c");
   ASSERT_NE(ida * idb * idc, 0u);
@@ -45,8 +42,8 @@ TEST_F(FanOut, EachReceiverGetsTheMessageAddressedToItself) {
   EXPECT_TRUE(Pump({&b}, [&] { return b.api.Count("CLI_DataReceived") == 1; }, 5000));
 }
 
-TEST_F(FanOut, AReceiverThatFallsBehindGetsOnlyTheNewestOfAKeyInOrder) {
-  ServerHarness server(Timings{});
+TEST_P(FanOut, AReceiverThatFallsBehindGetsOnlyTheNewestOfAKeyInOrder) {
+  ServerHarness server(ServerTimings());
   Client a(Timings{}, 1);
   const uint32_t id = LogOn(a, server.port, "a");
   ASSERT_NE(id, 0u);
@@ -67,8 +64,8 @@ TEST_F(FanOut, AReceiverThatFallsBehindGetsOnlyTheNewestOfAKeyInOrder) {
   EXPECT_EQ(got, (std::vector<std::string>{"line", "walk6", "walk5-c"}));
 }
 
-TEST_F(FanOut, AConnectionWhoseQueuePassesTheLimitIsDroppedWithOneLine) {
-  Timings timings;
+TEST_P(FanOut, AConnectionWhoseQueuePassesTheLimitIsDroppedWithOneLine) {
+  Timings timings = ServerTimings();
   timings.writeQueueLimit = 64 * 1024;
   ServerHarness server(timings);
   Client fast(timings, 1);
@@ -95,5 +92,43 @@ TEST_F(FanOut, AConnectionWhoseQueuePassesTheLimitIsDroppedWithOneLine) {
   EXPECT_TRUE(Pump({&fast}, [&] { return fast.api.Count("CLI_DataReceived") == 1; }, 5000));
   EXPECT_EQ(server.Users(), 1);
 }
+
+// More than the socket buffers hold goes to a receiver that does not read for a while: the others
+// are served meanwhile, and once it reads, everything arrives whole and in order.
+TEST_P(FanOut, AReceiverThatStopsReadingGetsEverythingInOrderOnceItReads) {
+  ServerHarness server(ServerTimings());
+  Client fast(Timings{}, 1);
+  RawPeer slow;
+  const uint32_t fastId = LogOn(fast, server.port, "fast");
+  ASSERT_TRUE(slow.Connect(server.port));
+  const uint32_t slowId = slow.LogOn("slow");
+  ASSERT_NE(fastId * slowId, 0u);
+  constexpr uint32_t kMessages = 16000;  // 16 MiB in messages of 1 KiB, each numbered
+  server.Run([&](NETFLOW& flow) {
+    std::vector<uint8_t> message(1024, 'm');
+    for (uint32_t i = 0; i < kMessages; ++i) {
+      std::memcpy(message.data(), &i, sizeof i);
+      flow.api->NETAPI_SendData(USR_SERVER, slowId, message.data(), static_cast<uint32_t>(message.size()));
+    }
+  });
+  server.Run([&](NETFLOW& flow) { flow.api->NETAPI_SendData(USR_SERVER, fastId, "meanwhile", 9); });
+  ASSERT_TRUE(Pump({&fast}, [&] { return fast.api.Count("CLI_DataReceived") == 1; }, 5000));
+  uint32_t expected = 0;
+  while (expected < kMessages) {
+    NET_ENVELOPE* envelope = slow.Receive(5000);
+    ASSERT_NE(envelope, nullptr) << "after " << expected << " messages";
+    if (envelope->header.type == NET_MSGTYPE_CUSTOMDATA) {
+      uint32_t number = 0;
+      ASSERT_EQ(envelope->payloadLength, 1024u);
+      std::memcpy(&number, envelope->payload, sizeof number);
+      ASSERT_EQ(number, expected);
+      ++expected;
+    }
+    NET_FreeEnvelope(envelope);
+  }
+  EXPECT_EQ(server.Users(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Senders, FanOut, ::testing::Values(0, 20), SenderModeName);
 
 }  // namespace
