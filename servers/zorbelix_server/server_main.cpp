@@ -1,7 +1,7 @@
 // zorbelix_server: the world server of the chat client. It loads the world (world.ini and its
-// layers), keeps the accounts in SQLite or PostgreSQL, serves up to 250 users on the network kernel in server
-// mode, logs to standard error and ends cleanly on an interrupt or a termination request. With
-// "user ..." it manages accounts instead of serving.
+// layers), keeps the accounts in SQLite or PostgreSQL, serves up to 250 users on the network
+// kernel in server mode, logs to standard error and ends cleanly on an interrupt or a termination
+// request. With "user ..." it manages accounts instead of serving.
 #include <cstdio>
 #include <string>
 
@@ -66,6 +66,7 @@ int ServeWorld(const WORLD_CONFIG& config, const std::string& controlPath, ACCOU
     } else {
       Info("listening on port " + std::to_string(port) + " with " + std::to_string(config.layers.size()) +
            " layers, at most " + std::to_string(config.maxUsers) + " users");
+      Info("accounts in " + ACCOUNT_DatabaseForDisplay(config.database));
       const int64_t startedMs = WORLD_NowMs();
       SERVER_Serve(&flow, [&] {
         const int64_t nowMs = WORLD_NowMs();
@@ -98,7 +99,6 @@ int Run(const WORLD_OPTIONS& options) {
   if (!PASSWORD_Init()) return ToolEnv_Fail("cannot start the password hashing");
   const std::unique_ptr<ACCOUNT_STORE> store = ACCOUNT_OpenStore(config.database, &error);
   if (!store) return ToolEnv_Fail(error);
-  Info("accounts in " + ACCOUNT_DatabaseForDisplay(config.database));
   return options.command.empty() ? ServeWorld(config, controlPath, store.get())
                                  : WORLD_UserCommand(options.command, store.get(), config.passwordCost, stdin, stdout);
 }
