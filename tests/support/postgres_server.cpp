@@ -43,19 +43,26 @@ bool RunningAsRoot() { return geteuid() == 0; }
 
 // `program` with `args` as the user the server runs as; when that is another user, the program
 // gets SIGTERM if this process dies first.
-ChildProcess* Spawn(const std::string& program, std::vector<std::string> args) {
-  if (!RunningAsRoot()) return new ChildProcess(program, args, "", ChildProcess::STREAMS::STDOUT_AND_STDERR);
-  args.insert(args.begin(), {"--reuid=" + std::string(kUnprivileged), "--regid=nogroup", "--clear-groups",
-                             "--pdeathsig", "TERM", "--", program});
-  return new ChildProcess("/usr/bin/setpriv", args, "", ChildProcess::STREAMS::STDOUT_AND_STDERR);
+std::unique_ptr<ChildProcess> Spawn(const std::string& program, std::vector<std::string> args) {
+  if (RunningAsRoot()) {
+    args.insert(args.begin(), {"--reuid=" + std::string(kUnprivileged), "--regid=nogroup", "--clear-groups",
+                               "--pdeathsig", "TERM", "--", program});
+  }
+  return std::make_unique<ChildProcess>(RunningAsRoot() ? "/usr/bin/setpriv" : program, args, "",
+                                        ChildProcess::STREAMS::STDOUT_AND_STDERR);
 }
 
-// Runs a command to its end; false with its output in *error.
-bool RunToEnd(ChildProcess* child, const std::string& what, std::string* error) {
-  std::unique_ptr<ChildProcess> owned(child);
-  if (owned->Wait(kCommandWait) == 0) return true;
+// Copies `from` to `to` with its files' owners and modes (as this process's user).
+std::unique_ptr<ChildProcess> Copy(const std::string& from, const std::string& to) {
+  return std::make_unique<ChildProcess>("/bin/cp", std::vector<std::string>{"-a", from, to}, "",
+                                        ChildProcess::STREAMS::STDOUT_AND_STDERR);
+}
+
+// Waits for a command's end; false with its output in *error.
+bool RunToEnd(std::unique_ptr<ChildProcess> child, const std::string& what, std::string* error) {
+  if (child->Wait(kCommandWait) == 0) return true;
   *error = what + " failed:";
-  for (const std::string& line : owned->Lines()) *error += "\n  " + line;
+  for (const std::string& line : child->Lines()) *error += "\n  " + line;
   return false;
 }
 
@@ -91,9 +98,7 @@ bool EnsureTemplate(const std::string& bin, const std::string& cache, std::strin
   const std::string partial = cache + ".partial" + std::to_string(getpid());
   std::error_code ignored;
   fs::create_directories(fs::path(cache).parent_path(), ignored);
-  made = made && RunToEnd(new ChildProcess("/bin/cp", {"-a", scratch + "/data", partial}, "",
-                                           ChildProcess::STREAMS::STDOUT_AND_STDERR),
-                          "copying the template", error);
+  made = made && RunToEnd(Copy(scratch + "/data", partial), "copying the template", error);
   if (made && rename(partial.c_str(), cache.c_str()) != 0 && !fs::exists(cache + "/PG_VERSION")) {
     *error = "cannot put the template data folder at " + cache;
     made = false;
@@ -138,13 +143,10 @@ bool PostgresServer::Start(std::string* error) {
     *error = "cannot make the server's folder";
     return false;
   }
-  if (!RunToEnd(new ChildProcess("/bin/cp", {"-a", cache, folder_ + "/data"}, "",
-                                 ChildProcess::STREAMS::STDOUT_AND_STDERR),
-                "copying the data folder", error)) {
-    return false;
-  }
-  server_.reset(Spawn(bin_ + "/postgres", {"-D", folder_ + "/data", "-k", folder_, "-c", "listen_addresses=",
-                                           "-c", "fsync=off", "-c", "full_page_writes=off", "-c", "max_connections=40"}));
+  if (!RunToEnd(Copy(cache, folder_ + "/data"), "copying the data folder", error)) return false;
+  // Only the Unix socket in the private folder: no port to find, none to clash with other tests.
+  server_ = Spawn(bin_ + "/postgres", {"-D", folder_ + "/data", "-k", folder_, "-c", "listen_addresses=", "-c",
+                                       "fsync=off", "-c", "full_page_writes=off", "-c", "max_connections=40"});
   const auto end = std::chrono::steady_clock::now() + kStartWait;
   const std::string admin = AdminAddress("postgres");
   while (PQping(admin.c_str()) != PQPING_OK) {
