@@ -1,14 +1,14 @@
 // zorbelix_server: the world server of the chat client. It loads the world (world.ini and its
-// layers), keeps the accounts in SQLite, serves up to 250 users on the network kernel in server
-// mode, logs to standard error and ends cleanly on an interrupt or a termination request. With
-// "user ..." it manages accounts instead of serving.
+// layers), keeps the accounts in SQLite or PostgreSQL, serves up to 250 users on the network
+// kernel in server mode, logs to standard error and ends cleanly on an interrupt or a termination
+// request. With "user ..." it manages accounts instead of serving.
 #include <cstdio>
 #include <string>
 
 #include "engine/common/src/base/log.h"
 #include "engine/net/src/netdrv.h"
 #include "engine/platform/plat_signal.h"
-#include "servers/zorbelix_server/accounts/sqlite_store.h"
+#include "servers/zorbelix_server/accounts/store_open.h"
 #include "servers/zorbelix_server/control/control_client.h"
 #include "servers/zorbelix_server/control/control_commands.h"
 #include "servers/zorbelix_server/control/control_socket.h"
@@ -22,31 +22,33 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zorbelix_server --config FILE [--port N] [--bind ADDR] [--db FILE]\n"
-    "       zorbelix_server --config FILE [--db FILE] user list | add NAME | password NAME | delete NAME |\n"
+    "usage: zorbelix_server --config FILE [--port N] [--bind ADDR] [--db DATABASE]\n"
+    "       zorbelix_server --config FILE [--db DATABASE] user list | add NAME | password NAME | delete NAME |\n"
     "                                             block NAME | unblock NAME | role NAME user|moderator|operator\n"
-    "       zorbelix_server --config FILE [--db FILE] status | announce TEXT | kick NAME | shutdown [SECONDS]\n"
+    "       zorbelix_server --config FILE [--db DATABASE] status | announce TEXT | kick NAME | shutdown [SECONDS]\n"
     "  --config FILE  the world: world.ini with its layers, music, rates and limits (docs/world-server.md)\n"
     "  --port N       the port to listen on (default from world.ini, else 7072; 0 picks a free one)\n"
     "  --bind ADDR    the local IPv4 address to listen on (default 127.0.0.1; 0.0.0.0 = every address)\n"
-    "  --db FILE      the account database (default from world.ini)\n"
+    "  --db DATABASE  the accounts: an SQLite file, or a postgresql://USER@HOST/NAME address\n"
+    "                 (default from world.ini)\n"
     "  user add NAME, user password NAME\n"
     "                 read the password as one line from standard input: 1 to 16 letters, digits or '_'\n"
     "  status, announce, kick, shutdown\n"
     "                 act on the server running with this database, through its control socket\n"
-    "                 (the database's name with \"-control\"); shutdown counts down 60 s unless told\n"
+    "                 (world.ini's control setting, by default the database file's name, or\n"
+    "                 world.ini's for PostgreSQL, with \"-control\"); shutdown counts down 60 s unless told\n"
     "The server logs to standard error and ends on Ctrl+C, SIGTERM or the shutdown command.\n";
 
 constexpr uint32_t kListenWaitMs = 5000;
 
 void Info(const std::string& text) { LOG_Write(nullptr, LOG_INFO, text.c_str()); }
 
-int ServeWorld(const WORLD_CONFIG& config, SQLITE_STORE* store) {
+int ServeWorld(const WORLD_CONFIG& config, const std::string& controlPath, ACCOUNT_STORE* store) {
   const std::string where = SERVER_FormatAddress(config.bind) + " port " + std::to_string(config.port);
   std::string reason;
   if (!SERVER_PortUsable(config.port, config.bind, &reason)) return ToolEnv_Fail("cannot listen on " + where + ": " + reason);
   CONTROL_SOCKET control;
-  if (!control.Open(CONTROL_PathFor(config.database), &reason)) return ToolEnv_Fail(reason);
+  if (!control.Open(controlPath, &reason)) return ToolEnv_Fail(reason);
   if (PLAT_SignalCatchStop() != 0) ToolEnv_Error("cannot catch the stop signals; stop the server with SIGKILL");
   WORLD_API api;
   WORLD_CORE core(&config, store, &api);
@@ -64,6 +66,7 @@ int ServeWorld(const WORLD_CONFIG& config, SQLITE_STORE* store) {
     } else {
       Info("listening on port " + std::to_string(port) + " with " + std::to_string(config.layers.size()) +
            " layers, at most " + std::to_string(config.maxUsers) + " users");
+      Info("accounts in " + ACCOUNT_DatabaseForDisplay(config.database));
       const int64_t startedMs = WORLD_NowMs();
       SERVER_Serve(&flow, [&] {
         const int64_t nowMs = WORLD_NowMs();
@@ -89,16 +92,15 @@ int Run(const WORLD_OPTIONS& options) {
   if (options.havePort) config.port = options.port;
   if (options.haveBind) std::copy(options.bind, options.bind + 4, config.bind);
   if (!options.database.empty()) config.database = options.database;
+  const std::string controlPath = CONTROL_PathFor(config.control, config.database, options.config);
   if (!options.command.empty() && WORLD_IsControlVerb(options.command[0])) {
-    return CONTROL_Send(CONTROL_PathFor(config.database), options.command, stdout);
+    return CONTROL_Send(controlPath, options.command, stdout);
   }
   if (!PASSWORD_Init()) return ToolEnv_Fail("cannot start the password hashing");
-  SQLITE_STORE store;
-  if (!store.Open(config.database)) return ToolEnv_Fail(store.LastError());
-  const int status = options.command.empty() ? ServeWorld(config, &store)
-                                             : WORLD_UserCommand(options.command, &store, config.passwordCost, stdin, stdout);
-  store.Close();
-  return status;
+  const std::unique_ptr<ACCOUNT_STORE> store = ACCOUNT_OpenStore(config.database, &error);
+  if (!store) return ToolEnv_Fail(error);
+  return options.command.empty() ? ServeWorld(config, controlPath, store.get())
+                                 : WORLD_UserCommand(options.command, store.get(), config.passwordCost, stdin, stdout);
 }
 
 }  // namespace

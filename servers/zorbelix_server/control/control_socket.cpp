@@ -2,6 +2,7 @@
 #include "servers/zorbelix_server/control/control_socket.h"
 
 #include "engine/platform/plat_local_socket.h"
+#include "servers/zorbelix_server/accounts/store_open.h"
 
 namespace {
 
@@ -9,7 +10,10 @@ constexpr uint32_t kSendWaitMs = 1000;
 
 }  // namespace
 
-std::string CONTROL_PathFor(const std::string& database) { return database + "-control"; }
+std::string CONTROL_PathFor(const std::string& setting, const std::string& database, const std::string& configPath) {
+  if (!setting.empty()) return setting;
+  return (ACCOUNT_IsServerAddress(database) ? configPath : database) + "-control";
+}
 
 CONTROL_SOCKET::~CONTROL_SOCKET() { Close(); }
 

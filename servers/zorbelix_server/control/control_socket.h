@@ -1,5 +1,5 @@
-// CONTROL_SOCKET: the operator's way into a running world server, a local socket file beside the
-// database that only the server's owner can use. A connection sends one command line (UTF-8, up
+// CONTROL_SOCKET: the operator's way into a running world server, a local socket file (beside the
+// database file by default) that only the server's owner can use. A connection sends one command line (UTF-8, up
 // to kLineMax bytes, ending with '\n') and gets the answer: "OK" and the command's output lines, or
 // "ERR " and the reason; then the server closes it. Everything runs on the main thread between the
 // server's ticks, without blocking: a connection that sends no whole line in time is dropped.
@@ -11,8 +11,9 @@
 
 #include "engine/platform/plat_socket.h"
 
-// The control socket of the world whose database is `database`: the same name with "-control".
-std::string CONTROL_PathFor(const std::string& database);
+// The control socket of a world: `setting` when world.ini names one; else beside an SQLite database
+// (its name with "-control"), or beside world.ini (`configPath` with "-control") for a PostgreSQL one.
+std::string CONTROL_PathFor(const std::string& setting, const std::string& database, const std::string& configPath);
 
 class CONTROL_SOCKET {
  public:

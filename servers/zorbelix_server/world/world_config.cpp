@@ -6,6 +6,7 @@
 #include "engine/common/src/file/cfg.h"
 #include "engine/platform/plat_charset.h"
 #include "servers/common/server_flow.h"
+#include "servers/zorbelix_server/accounts/store_open.h"
 #include "zorbelix_client/client/sharedsource/zbx_messages.h"
 #include "zorbelix_client/client/sharedsource/zbx_worldlayers.h"
 
@@ -59,8 +60,12 @@ bool ReadServer(Reader* r, const std::string& folder, WORLD_CONFIG* c) {
   if (const char* bind = r->Raw("server", "bind"); bind && !SERVER_ParseAddress(bind, c->bind)) {
     return r->Fail("server", "bind", "must be an IPv4 address a.b.c.d");
   }
-  if (const char* db = r->Raw("server", "database")) c->database = ZBX_Resolve(folder, db);
-  else c->database = folder + c->database;
+  if (const char* db = r->Raw("server", "database")) {
+    c->database = ACCOUNT_IsServerAddress(db) ? std::string(db) : ZBX_Resolve(folder, db);
+  } else {
+    c->database = folder + c->database;
+  }
+  if (const char* control = r->Raw("server", "control")) c->control = ZBX_Resolve(folder, control);
   if (const char* cost = r->Raw("server", "password_cost"); cost && !PASSWORD_CostFromName(cost, &c->passwordCost)) {
     return r->Fail("server", "password_cost", "must be minimum, interactive or moderate");
   }

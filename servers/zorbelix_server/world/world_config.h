@@ -1,6 +1,7 @@
 // WORLD_CONFIG: the world server's settings from "world.ini" (UTF-8; see docs/world-server.md).
 //
-//   [server]  port, bind, database, max_users (1..250), min_version, min_patch, greeting,
+//   [server]  port, bind, database (a file name, or a postgresql:// address), control (the control
+//             socket), max_users (1..250), min_version, min_patch, greeting,
 //             password_cost (minimum, interactive, moderate), type_ini, hobby_count,
 //             queue_limit_kib (what may wait for one connection before it is dropped)
 //             position_save_seconds (1..30)
@@ -34,7 +35,8 @@ struct WORLD_RATES {
 struct WORLD_CONFIG {
   uint16_t port = 7072;
   uint8_t bind[4] = {127, 0, 0, 1};
-  std::string database = "world.db";
+  std::string database = "world.db";  // an SQLite file, or a PostgreSQL address (postgresql://...)
+  std::string control;                // the control socket; "" for the default (CONTROL_PathFor)
   int32_t maxUsers = 100;
   int16_t minVersion = 0;
   int16_t minPatch = 0;
