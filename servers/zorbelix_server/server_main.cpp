@@ -92,6 +92,7 @@ int Run(const WORLD_OPTIONS& options) {
   if (options.havePort) config.port = options.port;
   if (options.haveBind) std::copy(options.bind, options.bind + 4, config.bind);
   if (!options.database.empty()) config.database = options.database;
+  if (!CLUSTER_CheckStore(config, &error)) return ToolEnv_Fail(error);
   const std::string controlPath = CONTROL_PathFor(config.control, config.database, options.config);
   if (!options.command.empty() && WORLD_IsControlVerb(options.command[0])) {
     return CONTROL_Send(controlPath, options.command, stdout);
