@@ -6,11 +6,11 @@ role=${1:-test}
 
 packages=(build-essential cmake ninja-build ccache pkg-config
           libsdl2-dev libpng-dev libfreetype-dev zlib1g-dev liblz4-dev
-          libsqlite3-dev libpq-dev libsodium-dev nlohmann-json3-dev libstb-dev
+          libsqlite3-dev libpq-dev libsodium-dev libnats-dev nlohmann-json3-dev libstb-dev
           fonts-dejavu-core python3-pil)
 if [ "$role" = test ]; then
-  # postgresql: the account-store tests start a throwaway server of their own.
-  packages+=(googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb x11-utils postgresql)
+  # postgresql, nats-server: the account-store and cluster tests start throwaway servers of their own.
+  packages+=(googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb x11-utils postgresql nats-server)
 fi
 
 missing=()

@@ -47,7 +47,10 @@ void WORLD_CORE::Chat(SESSION* s, const ZBXM_CHAT& m, int64_t nowMs) {
   ZBXM_CHAT out = m;
   if (!isPrivate) {
     out.partner = 0;
-    return router_.ToLayer(s->layer, ZBX_Build(out), [&](const SESSION& receiver) { return !Ignores(receiver, *s); });
+    const std::vector<uint8_t> message = ZBX_Build(out);
+    router_.ToLayer(s->layer, message, [&](const SESSION& receiver) { return !Ignores(receiver, *s); });
+    if (peers_) peers_->Said(s->layer, s->id, s->account.id, s->account.role, message);
+    return;
   }
   const SESSION* partner = Find(static_cast<uint32_t>(m.partner));
   if (!partner || !partner->loggedIn || partner->id == s->id) {

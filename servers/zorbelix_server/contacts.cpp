@@ -77,7 +77,11 @@ bool Holds(const std::vector<CONTACT>& contacts, int64_t id) {
 }  // namespace
 
 bool WORLD_CORE::Ignores(const SESSION& receiver, const SESSION& sender) {
-  return sender.account.role == ACCOUNT_ROLE::USER && Holds(receiver.ignored, sender.account.id);
+  return Ignores(receiver, sender.account.id, sender.account.role);
+}
+
+bool WORLD_CORE::Ignores(const SESSION& receiver, int64_t account, ACCOUNT_ROLE role) {
+  return role == ACCOUNT_ROLE::USER && Holds(receiver.ignored, account);
 }
 
 bool WORLD_CORE::LoadContacts(SESSION* s) {

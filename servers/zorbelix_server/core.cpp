@@ -65,6 +65,7 @@ void WORLD_CORE::UserRemoved(uint32_t id) {
     LeaveLayer(s);
     Save(s->account);
     TellFriends(*s, false);
+    if (peers_) peers_->ReleaseLogin(s->account.id);
   }
   offers_.erase(id);
   // A password job still under way for the user finds no one when it is done (the ID may be

@@ -27,7 +27,9 @@ void WORLD_CORE::Move(SESSION* s, const ZBXM_MOVE& m) {
   s->account.lastY = y;
   s->walked = true;
   // A receiver that falls behind gets only the figure's newest destination.
-  router_.ToLayer(s->layer, ZBX_Build(m), s->id, s->id);
+  const std::vector<uint8_t> message = ZBX_Build(m);
+  router_.ToLayer(s->layer, message, s->id, s->id);
+  if (peers_) peers_->Did(s->layer, s->id, message);
 }
 
 void WORLD_CORE::SaveWalked() {
@@ -43,11 +45,13 @@ void WORLD_CORE::Face(SESSION* s, const ZBXM_FACE& m) {
   if (m.expression < 0 || m.expression >= kExpressions) return Bad(s, "an expression out of range");
   s->expression = static_cast<int16_t>(m.expression);
   router_.ToLayer(s->layer, ZBX_Build(m), s->id);
+  if (peers_) peers_->Did(s->layer, s->id, ZBX_Build(m));
 }
 
 void WORLD_CORE::Gesture(SESSION* s, const ZBXM_GESTURE& m) {
   if (m.id != static_cast<int32_t>(s->id)) return Bad(s, "a gesture for another figure");
   router_.ToLayer(s->layer, ZBX_Build(m), s->id);
+  if (peers_) peers_->Did(s->layer, s->id, ZBX_Build(m));
 }
 
 void WORLD_CORE::BodyPart(SESSION* s, const ZBXM_BODYPART& m) {
@@ -61,6 +65,7 @@ void WORLD_CORE::BodyPart(SESSION* s, const ZBXM_BODYPART& m) {
   if (!Save(s->account)) return;
   // Everyone on the layer, the sender too: the client applies it to its own figure on receipt.
   router_.ToLayer(s->layer, ZBX_Build(m));
+  if (peers_) peers_->Did(s->layer, s->id, ZBX_Build(m));
 }
 
 void WORLD_CORE::Hobby(SESSION* s, const ZBXM_HOBBY& m) {
@@ -106,4 +111,5 @@ void WORLD_CORE::ChangeLook(SESSION* s, int16_t field, int16_t value) {
   s->account.look = look;
   if (!Save(s->account)) return;
   router_.ToLayer(s->layer, ZBX_Build(m));
+  if (peers_) peers_->Did(s->layer, s->id, ZBX_Build(m));
 }

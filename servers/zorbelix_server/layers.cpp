@@ -69,10 +69,34 @@ void WORLD_CORE::EnterLayer(SESSION* s, int16_t layer, ZBX_SQUARE square) {
   for (const auto& [id, other] : sessions_) {
     if (id != s->id && other.loggedIn && other.layer == layer) router_.ToUser(s->id, ZBX_Build(EnterMessage(other)));
   }
+  if (peers_) {
+    peers_->Entered(PeerFigure(*s));
+    for (const ZBXM_ENTERLAYER& other : peers_->Others(layer)) router_.ToUser(s->id, ZBX_Build(other));
+  }
   const LAYER_STATE* state = Layer(layer);
   for (const ZBX_LAYERSIGN& sign : state->Desc().signs) router_.ToUser(s->id, SignMessage(sign));
   for (const auto& [number, item] : state->Items()) router_.ToUser(s->id, ItemMessage(item));
   if (state->event.kind != LAYER_EVENT::KIND::NONE) router_.ToUser(s->id, ZBX_Build(BroadcastFigure(layer)));
+}
+
+PEER_FIGURE WORLD_CORE::PeerFigure(const SESSION& s) const {
+  return PEER_FIGURE{EnterMessage(s), s.account.id, s.account.role};
+}
+
+std::vector<PEER_FIGURE> WORLD_CORE::FiguresOn(int16_t layer) const {
+  std::vector<PEER_FIGURE> figures;
+  for (const auto& [id, s] : sessions_) {
+    if (s.loggedIn && s.layer == layer) figures.push_back(PeerFigure(s));
+  }
+  return figures;
+}
+
+void WORLD_CORE::FromPeer(int16_t layer, const std::vector<uint8_t>& message, uint32_t coalesceKey) {
+  router_.ToLayer(layer, message, 0, coalesceKey);
+}
+
+void WORLD_CORE::LineFromPeer(int16_t layer, const std::vector<uint8_t>& message, int64_t account, ACCOUNT_ROLE role) {
+  router_.ToLayer(layer, message, [&](const SESSION& receiver) { return !Ignores(receiver, account, role); });
 }
 
 void WORLD_CORE::LeaveLayer(SESSION* s) {
@@ -80,6 +104,7 @@ void WORLD_CORE::LeaveLayer(SESSION* s) {
   ZBXM_LEAVELAYER m{};
   m.id = static_cast<int32_t>(s->id);
   router_.ToLayer(s->layer, ZBX_Build(m), s->id);
+  if (peers_) peers_->Left(s->layer, s->id);
   s->layer = -1;
 }
 

@@ -69,6 +69,7 @@ void WORLD_CORE::FinishRegister(SESSION* s, ACCOUNT account, const PASSWORD_RESU
   switch (store_->Create(&account)) {
     case STORE_RESULT::OK:
       LOG_Printf(nullptr, LOG_INFO, "registered %s", account.name.c_str());
+      if (!ClaimLogin(s, account)) return;
       return Admit(s, account);
     case STORE_RESULT::NAME_TAKEN:
       return Refuse(s, ZBX_LOGIN_NAMETAKEN);
@@ -99,7 +100,23 @@ void WORLD_CORE::FinishLogin(SESSION* s, const ACCOUNT& account, bool passwordMa
   if (account.status == ACCOUNT_BLOCKED) return Refuse(s, ZBX_LOGIN_BLOCKED);
   if (FindByName(account.name)) return Refuse(s, ZBX_LOGIN_ALREADYON);
   if (LoggedInCount() >= config_->maxUsers) return Refuse(s, ZBX_LOGIN_FULL);
+  if (!ClaimLogin(s, account)) return;
   Admit(s, account);
+}
+
+bool WORLD_CORE::ClaimLogin(SESSION* s, const ACCOUNT& account) {
+  if (!peers_) return true;
+  switch (peers_->ClaimLogin(account.id)) {
+    case WORLD_PEERS::CLAIM::OK:
+      return true;
+    case WORLD_PEERS::CLAIM::TAKEN:
+      LOG_Printf(nullptr, LOG_INFO, "%s is logged in on another node", account.name.c_str());
+      Refuse(s, ZBX_LOGIN_ALREADYON);
+      return false;
+    default:
+      Refuse(s, ZBX_LOGIN_SERVERERROR);
+      return false;
+  }
 }
 
 void WORLD_CORE::FinishLogins() {
@@ -133,7 +150,10 @@ void WORLD_CORE::Admit(SESSION* s, const ACCOUNT& account) {
   s->account.lastLayer = layer->Desc().layer;
   s->account.lastX = square.x;
   s->account.lastY = square.y;
-  if (!Save(s->account) || !LoadContacts(s)) return Refuse(s, ZBX_LOGIN_SERVERERROR);
+  if (!Save(s->account) || !LoadContacts(s)) {
+    if (peers_) peers_->ReleaseLogin(account.id);
+    return Refuse(s, ZBX_LOGIN_SERVERERROR);
+  }
   s->loggedIn = true;
   ZBXM_LOGINOK ok{};
   ok.id = static_cast<int32_t>(s->id);

@@ -9,6 +9,7 @@
 #include "engine/net/src/netdrv.h"
 #include "engine/platform/plat_signal.h"
 #include "servers/zorbelix_server/accounts/store_open.h"
+#include "servers/zorbelix_server/cluster/cluster_node.h"
 #include "servers/zorbelix_server/control/control_client.h"
 #include "servers/zorbelix_server/control/control_commands.h"
 #include "servers/zorbelix_server/control/control_socket.h"
@@ -53,6 +54,16 @@ int ServeWorld(const WORLD_CONFIG& config, const std::string& controlPath, ACCOU
   WORLD_API api;
   WORLD_CORE core(&config, store, &api);
   api.Attach(&core);
+  // A node of a cluster; a server that runs alone has none and touches nothing of it.
+  std::unique_ptr<CLUSTER_NODE> cluster;
+  if (config.cluster.enabled) {
+    cluster = std::make_unique<CLUSTER_NODE>(&config.cluster);
+    if (!cluster->Start(config.database, &core, &reason)) {
+      control.Close();
+      PLAT_SignalRelease();
+      return ToolEnv_Fail(reason);
+    }
+  }
   WORLD_FLOW flow(config.port, config.bind, config.maxUsers, config.queueLimitKiB * 1024u);
   int status = 1;
   if (flow.Start(&api, 1) != 0) {
@@ -70,6 +81,7 @@ int ServeWorld(const WORLD_CONFIG& config, const std::string& controlPath, ACCOU
       const int64_t startedMs = WORLD_NowMs();
       SERVER_Serve(&flow, [&] {
         const int64_t nowMs = WORLD_NowMs();
+        if (cluster) cluster->Pump(nowMs);
         control.Poll(nowMs, [&](const std::string& line) { return CONTROL_Answer(&core, line, nowMs, startedMs); });
         return !core.ShutdownDue();
       });
@@ -79,6 +91,7 @@ int ServeWorld(const WORLD_CONFIG& config, const std::string& controlPath, ACCOU
   }
   // Everyone still logged in leaves the world with their account saved, then the driver goes.
   core.Close();
+  if (cluster) cluster->Close();
   flow.Remove();
   control.Close();
   PLAT_SignalRelease();
@@ -92,6 +105,7 @@ int Run(const WORLD_OPTIONS& options) {
   if (options.havePort) config.port = options.port;
   if (options.haveBind) std::copy(options.bind, options.bind + 4, config.bind);
   if (!options.database.empty()) config.database = options.database;
+  if (!CLUSTER_CheckStore(config, &error)) return ToolEnv_Fail(error);
   const std::string controlPath = CONTROL_PathFor(config.control, config.database, options.config);
   if (!options.command.empty() && WORLD_IsControlVerb(options.command[0])) {
     return CONTROL_Send(controlPath, options.command, stdout);

@@ -15,6 +15,7 @@
 #include "servers/zorbelix_server/protocol/router.h"
 #include "servers/zorbelix_server/world/layer_state.h"
 #include "servers/zorbelix_server/world/message_rate.h"
+#include "servers/zorbelix_server/world/peers.h"
 #include "servers/zorbelix_server/world/session.h"
 #include "servers/zorbelix_server/world/world_config.h"
 #include "zorbelix_client/client/sharedsource/zbx_messages.h"
@@ -52,6 +53,18 @@ class WORLD_CORE {
   // The server stops: every logged-in user is logged as leaving and all positions are saved in one
   // transaction (everything else was saved when it changed); the sessions end.
   void Close();
+
+  // Makes this server a node of a cluster: `peers` (not owned, outlives the core) hears what the
+  // figures here do and supplies the others'. Set before the first user comes.
+  void JoinCluster(WORLD_PEERS* peers) { peers_ = peers; }
+  // What a figure of another node did on `layer`, its IDs already those of this server: handed to
+  // the users here on that layer (`coalesceKey` as in ROUTER::ToLayer).
+  void FromPeer(int16_t layer, const std::vector<uint8_t>& message, uint32_t coalesceKey = 0);
+  // A public line of another node's figure (account `account`, `role`) for the users on `layer`
+  // who do not ignore it.
+  void LineFromPeer(int16_t layer, const std::vector<uint8_t>& message, int64_t account, ACCOUNT_ROLE role);
+  // The entry of every figure of this server on `layer`, as other nodes are told it.
+  std::vector<PEER_FIGURE> FiguresOn(int16_t layer) const;
 
   // State for the server's own log lines and for tests.
   const std::map<uint32_t, SESSION>& Sessions() const { return sessions_; }
@@ -99,6 +112,9 @@ class WORLD_CORE {
   // Finishes a login of `account`: LOGINOK, the figure onto its layer.
   void Admit(SESSION* s, const ACCOUNT& account);
   void Refuse(SESSION* s, int32_t code);
+  // Takes the account's login in the whole cluster (always granted when the server runs alone);
+  // false after refusing `s`.
+  bool ClaimLogin(SESSION* s, const ACCOUNT& account);
   bool LookValid(const ZBX_LOOK& look) const;
 
   // layers.cpp: entering and leaving layers.
@@ -164,6 +180,10 @@ class WORLD_CORE {
   void TellFriends(const SESSION& s, bool online);
   // True when `receiver` ignores `sender` (the lines of moderators and operators are never ignored).
   static bool Ignores(const SESSION& receiver, const SESSION& sender);
+  // The same for a sender known by account and role.
+  static bool Ignores(const SESSION& receiver, int64_t account, ACCOUNT_ROLE role);
+  // The figure of `s` as other nodes see it enter.
+  PEER_FIGURE PeerFigure(const SESSION& s) const;
 
   // moderation.cpp: chat commands of moderators and operators.
   void Command(SESSION* s, const std::string& line);
@@ -175,6 +195,7 @@ class WORLD_CORE {
 
   const WORLD_CONFIG* config_;
   ACCOUNT_STORE* store_;
+  WORLD_PEERS* peers_ = nullptr;  // the other nodes of a cluster; null when the server runs alone
   std::map<uint32_t, SESSION> sessions_;
   ROUTER router_;
   std::map<int16_t, std::unique_ptr<LAYER_STATE>> layers_;

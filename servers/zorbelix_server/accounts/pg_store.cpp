@@ -108,14 +108,6 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
-// `text` with every occurrence of each of `secrets` replaced by "***".
-std::string Scrubbed(std::string text, const std::vector<std::string>& secrets) {
-  for (const std::string& secret : secrets) {
-    for (size_t at; (at = text.find(secret)) != std::string::npos;) text.replace(at, secret.size(), "***");
-  }
-  return text;
-}
-
 }  // namespace
 
 class PG_STORE::RESULT {
@@ -158,7 +150,7 @@ void PG_STORE::Close() {
 }
 
 STORE_RESULT PG_STORE::Fail(const char* what, const std::string& detail) {
-  error_ = Scrubbed("the database " + shown_ + ": " + what + ": " + Trimmed(detail), passwords_);
+  error_ = ACCOUNT_Scrubbed("the database " + shown_ + ": " + what + ": " + Trimmed(detail), passwords_);
   return STORE_RESULT::FAILED;
 }
 

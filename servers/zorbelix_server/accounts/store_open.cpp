@@ -114,3 +114,10 @@ std::unique_ptr<ACCOUNT_STORE> ACCOUNT_OpenStore(const std::string& database, st
   *error = store->LastError();
   return nullptr;
 }
+
+std::string ACCOUNT_Scrubbed(std::string text, const std::vector<std::string>& secrets) {
+  for (const std::string& secret : secrets) {
+    for (size_t at; (at = text.find(secret)) != std::string::npos;) text.replace(at, secret.size(), "***");
+  }
+  return text;
+}

@@ -15,6 +15,8 @@ bool ACCOUNT_IsServerAddress(const std::string& database);
 std::string ACCOUNT_DatabaseForDisplay(const std::string& database);
 // Every password an address carries, as written and percent-decoded; none for a file name.
 std::vector<std::string> ACCOUNT_AddressPasswords(const std::string& database);
+// `text` with every occurrence of each of `secrets` replaced by "***".
+std::string ACCOUNT_Scrubbed(std::string text, const std::vector<std::string>& secrets);
 // Opens the store `database` names, bringing its schema up to date; null with the reason in *error
 // (which never holds the address's password).
 std::unique_ptr<ACCOUNT_STORE> ACCOUNT_OpenStore(const std::string& database, std::string* error);

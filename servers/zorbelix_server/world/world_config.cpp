@@ -1,7 +1,9 @@
 // Reading world.ini.
 #include "servers/zorbelix_server/world/world_config.h"
 
+#include <algorithm>
 #include <charconv>
+#include <sstream>
 
 #include "engine/common/src/file/cfg.h"
 #include "engine/platform/plat_charset.h"
@@ -43,6 +45,7 @@ class Reader {
     return true;
   }
 
+  std::string* Error() const { return error_; }
   const char* Raw(const char* section, const char* key) const { return CFG_Get(cfg_, section, key); }
 
   bool Fail(const char* section, const std::string& key, const std::string& what) {
@@ -115,7 +118,62 @@ bool ReadMusic(Reader* r, WORLD_CONFIG* c) {
   return true;
 }
 
+// "0, 2, 5": layer numbers of the world, each once; false (with the error) otherwise.
+bool ReadLayerList(Reader* r, const char* text, const std::vector<ZBX_LAYERDESC>& layers, std::vector<int16_t>* out) {
+  std::string list(text);
+  for (char& c : list) c = c == ',' ? ' ' : c;
+  std::istringstream words(list);
+  std::string word;
+  while (words >> word) {
+    int number = -1;
+    const auto parsed = std::from_chars(word.data(), word.data() + word.size(), number);
+    if (parsed.ec != std::errc() || parsed.ptr != word.data() + word.size()) {
+      return r->Fail("cluster", "layers", "must list layer numbers separated by commas, not \"" + word + "\"");
+    }
+    const bool known = std::any_of(layers.begin(), layers.end(), [&](const ZBX_LAYERDESC& d) { return d.layer == number; });
+    if (!known) return r->Fail("cluster", "layers", "names layer " + word + ", which the world does not have");
+    if (std::find(out->begin(), out->end(), number) != out->end()) {
+      return r->Fail("cluster", "layers", "names layer " + word + " twice");
+    }
+    out->push_back(static_cast<int16_t>(number));
+  }
+  return true;
+}
+
+// The [cluster] section; absent when none of its keys is given.
+bool ReadCluster(Reader* r, WORLD_CONFIG* c) {
+  CLUSTER_CONFIG& cluster = c->cluster;
+  const char* node = r->Raw("cluster", "node");
+  const char* nats = r->Raw("cluster", "nats");
+  const char* layers = r->Raw("cluster", "layers");
+  const bool lease = r->Raw("cluster", "login_lease_seconds") != nullptr;
+  if (!node && !nats && !layers && !lease) return true;
+  if (!node) return r->Fail("cluster", "node", "is missing: every node of a cluster needs a name of its own");
+  if (!CLUSTER_NodeNameValid(node)) return r->Fail("cluster", "node", "must be 1 to 32 letters, digits, '_' or '-'");
+  if (nats && std::string(nats).find("://") == std::string::npos) {
+    return r->Fail("cluster", "nats", "must be a NATS address such as nats://127.0.0.1:4222");
+  }
+  cluster.enabled = true;
+  cluster.node = node;
+  if (nats) cluster.nats = nats;
+  return CLUSTER_CheckStore(*c, r->Error()) && (!layers || ReadLayerList(r, layers, c->layers, &cluster.ownedLayers)) &&
+         r->Number("cluster", "login_lease_seconds", 3, 600, &cluster.leaseSeconds);
+}
+
 }  // namespace
+
+bool CLUSTER_NodeNameValid(const std::string& name) {
+  if (name.empty() || name.size() > 32) return false;
+  return std::all_of(name.begin(), name.end(), [](char ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-';
+  });
+}
+
+bool CLUSTER_CheckStore(const WORLD_CONFIG& config, std::string* error) {
+  if (!config.cluster.enabled || ACCOUNT_IsServerAddress(config.database)) return true;
+  *error = "[cluster] needs the accounts in PostgreSQL (database = postgresql://...), not " + config.database;
+  return false;
+}
 
 bool WORLD_LoadConfig(const std::string& path, WORLD_CONFIG* config, std::string* error) {
   *config = WORLD_CONFIG();
@@ -127,7 +185,7 @@ bool WORLD_LoadConfig(const std::string& path, WORLD_CONFIG* config, std::string
   const std::string folder = ZBX_FolderOf(path);
   Reader r(cfg, error);
   bool ok = ReadServer(&r, folder, config) && ReadRates(&r, &config->rates) && ZBX_ReadWorldLayers(cfg, folder, &config->layers, error) &&
-            ReadMusic(&r, config);
+            ReadMusic(&r, config) && ReadCluster(&r, config);
   if (ok) {
     if (const char* types = r.Raw("server", "type_ini")) ok = ReadTypes(ZBX_Resolve(folder, types), &config->limits, error);
   }

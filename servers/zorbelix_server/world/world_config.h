@@ -8,6 +8,7 @@
 //   [rates]   chat_lines, moves (each per 10 s), bad_messages (before a disconnect), mute_seconds
 //   [layers]  count, layer_N (the layer description file of layer index N)
 //   [music]   count, title_N
+//   [cluster] node, nats, layers, login_lease_seconds (absent: the server runs alone)
 // Paths are taken relative to the folder of world.ini.
 #pragma once
 #include <cstdint>
@@ -32,6 +33,16 @@ struct WORLD_RATES {
   int32_t muteSeconds = 60;  // mute after a chat flood
 };
 
+// A node of a cluster of world servers that share their accounts in PostgreSQL and tell each
+// other through NATS what happens on the layers (docs/world-server.md, "Running as a cluster").
+struct CLUSTER_CONFIG {
+  bool enabled = false;                        // a [cluster] section names this node
+  std::string node;                            // unique in the cluster: 1 to 32 of A-Z a-z 0-9 _ -
+  std::string nats = "nats://127.0.0.1:4222";  // the NATS server (several: comma-separated)
+  std::vector<int16_t> ownedLayers;            // the layers whose items and events this node holds
+  int32_t leaseSeconds = 15;                   // a dead node's logins are free again after this
+};
+
 struct WORLD_CONFIG {
   uint16_t port = 7072;
   uint8_t bind[4] = {127, 0, 0, 1};
@@ -48,7 +59,14 @@ struct WORLD_CONFIG {
   WORLD_RATES rates;
   std::vector<ZBX_LAYERDESC> layers;
   std::vector<std::string> music;  // Windows-1252 titles, at most 4 offered at once
+  CLUSTER_CONFIG cluster;
 };
+
+// True when `name` may name a cluster node (it becomes part of NATS subjects and log lines).
+bool CLUSTER_NodeNameValid(const std::string& name);
+// False (with the reason) when a cluster node is to keep its accounts anywhere but in PostgreSQL:
+// the nodes share the accounts and the logins.
+bool CLUSTER_CheckStore(const WORLD_CONFIG& config, std::string* error);
 
 // Reads `path` and every layer it names into `config`; false with the file and the reason in
 // *error (a missing or invalid key, an unreadable layer, two layers with one number).

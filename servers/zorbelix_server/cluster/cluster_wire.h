@@ -1,0 +1,41 @@
+// What the nodes of a cluster tell each other: a note (who, which layer, what) in a small binary
+// envelope, and the figure IDs inside world messages exchanged for the receiver's own.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "zorbelix_client/client/sharedsource/zbx_messages.h"
+
+struct CLUSTER_NOTE {
+  enum class KIND : uint8_t {
+    ENTER = 1,   // a figure entered `layer`; `message` its ENTERLAYER
+    LEAVE = 2,   // a figure left `layer`
+    DID = 3,     // a figure moved, faced, gestured or changed its look; `message` that
+    SAID = 4,    // a figure's public line; `message` the CHAT
+    ROSTER = 5,  // a node asks who is on `layer`; the answers are ENTER notes to the reply subject
+    BEAT = 6,    // a node is alive
+    BYE = 7,     // a node stops; its figures are gone
+  };
+  KIND kind = KIND::BEAT;
+  std::string node;       // the node that sends it
+  uint32_t figure = 0;    // the figure's ID on that node
+  int16_t layer = -1;
+  int64_t account = 0;    // the figure's account (ENTER, SAID)
+  int32_t role = 0;       // the account's role (ENTER, SAID)
+  std::vector<uint8_t> message;  // a world message as built for clients
+};
+
+// The envelope of `note`.
+std::vector<uint8_t> CLUSTER_Encode(const CLUSTER_NOTE& note);
+// Reads an envelope; false for anything that is not one (too short, unknown version or kind).
+bool CLUSTER_Decode(const uint8_t* data, size_t length, CLUSTER_NOTE* note);
+
+// Rewrites the figure ID inside `message` (ENTERLAYER, LEAVELAYER, MOVE, FACE, GESTURE, BODYPART,
+// LOOK or a public CHAT) to `id`; false for any other message or one too short.
+bool CLUSTER_SetFigure(std::vector<uint8_t>* message, int32_t id);
+// Brings `entry` up to date with what `message` (MOVE, FACE, BODYPART, LOOK) changes.
+void CLUSTER_Apply(const std::vector<uint8_t>& message, ZBXM_ENTERLAYER* entry);
+// The world message number in the header of `message`, -1 when it has none.
+int32_t CLUSTER_MessageNumber(const std::vector<uint8_t>& message);

@@ -1,0 +1,59 @@
+// REMOTE_FIGURES: the figures of the other nodes on the layers this node has players on. Each gets
+// a stand-in ID of this node's own, from a range the network kernel never hands out, so that the
+// clients here see every figure under one ID that no other figure has. Main thread only.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "servers/zorbelix_server/world/peers.h"
+
+// The first stand-in ID: far above the kernel's IDs (a few per user slot).
+inline constexpr uint32_t REMOTE_FIRST_ID = 1000000;
+
+class REMOTE_FIGURES {
+ public:
+  // A figure and where it was.
+  struct PLACE {
+    uint32_t standIn = 0;
+    int16_t layer = -1;
+  };
+
+  // Figure `id` of `node` entered `figure.enter.layer` with its entry (its own ID inside). The
+  // stand-in it is known by here (kept while it moves between layers), and the layer it left (-1
+  // none) in *left. *changed is false when it stood on that layer already.
+  uint32_t Enter(const std::string& node, uint32_t id, const PEER_FIGURE& figure, int16_t* left, bool* changed);
+  // The place of figure `id` of `node`, standIn 0 when unknown here.
+  PLACE Find(const std::string& node, uint32_t id) const;
+  // Keeps the entry of a known figure up to date with `message` (a move, face, body part or look).
+  void Apply(const std::string& node, uint32_t id, const std::vector<uint8_t>& message);
+  // The figure is gone; its place (standIn 0 when unknown). Its stand-in may be handed out again.
+  PLACE Leave(const std::string& node, uint32_t id);
+  // Every figure of `node` is gone (the node stopped or fell silent).
+  std::vector<PLACE> LeaveNode(const std::string& node);
+  // Every figure on `layer` is forgotten (this node no longer follows the layer).
+  std::vector<PLACE> LeaveLayer(int16_t layer);
+  // The entries of the figures on `layer`, under their stand-ins.
+  std::vector<ZBXM_ENTERLAYER> On(int16_t layer) const;
+  // The nodes with figures here.
+  std::vector<std::string> Nodes() const;
+  // The sender of a public line, for the receivers' ignore lists; null when unknown.
+  const PEER_FIGURE* Figure(const std::string& node, uint32_t id) const;
+
+ private:
+  struct FIGURE {
+    std::string node;
+    uint32_t id = 0;
+    PEER_FIGURE figure;  // the entry under the stand-in ID
+  };
+  using ORIGIN = std::pair<std::string, uint32_t>;
+
+  // The lowest stand-in not in use.
+  uint32_t FreeId() const;
+  PLACE Erase(std::map<uint32_t, FIGURE>::iterator it);
+
+  std::map<uint32_t, FIGURE> figures_;  // by stand-in
+  std::map<ORIGIN, uint32_t> byOrigin_;
+};

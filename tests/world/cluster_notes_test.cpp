@@ -1,0 +1,133 @@
+// What the nodes of a cluster tell each other: the envelope survives the trip and refuses what is
+// not one, figure IDs inside world messages are exchanged, and the other nodes' figures get
+// stand-in IDs of their own that never collide.
+#include <gtest/gtest.h>
+
+#include "servers/zorbelix_server/cluster/cluster_wire.h"
+#include "servers/zorbelix_server/cluster/remote_figures.h"
+
+namespace {
+
+PEER_FIGURE Figure(int32_t id, int16_t layer, const char* name) {
+  PEER_FIGURE figure;
+  figure.enter.id = id;
+  figure.enter.layer = layer;
+  figure.enter.x = 160;
+  figure.enter.y = 160;
+  std::snprintf(figure.enter.name, sizeof figure.enter.name, "%s", name);
+  figure.account = 40 + id;
+  return figure;
+}
+
+}  // namespace
+
+TEST(ClusterNotes, AnEnvelopeComesBackAsItWasAndBrokenOnesAreRefused) {
+  CLUSTER_NOTE note;
+  note.kind = CLUSTER_NOTE::KIND::SAID;
+  note.node = "node-b";
+  note.figure = 70000;
+  note.layer = -3;
+  note.account = 0x123456789AB;
+  note.role = 2;
+  ZBXM_CHAT chat{};
+  std::snprintf(chat.text, sizeof chat.text, "Anna: hallo");
+  chat.sender = 70000;
+  note.message = ZBX_Build(chat);
+  const std::vector<uint8_t> wire = CLUSTER_Encode(note);
+  CLUSTER_NOTE back;
+  ASSERT_TRUE(CLUSTER_Decode(wire.data(), wire.size(), &back));
+  EXPECT_EQ(back.kind, note.kind);
+  EXPECT_EQ(back.node, note.node);
+  EXPECT_EQ(back.figure, note.figure);
+  EXPECT_EQ(back.layer, note.layer);
+  EXPECT_EQ(back.account, note.account);
+  EXPECT_EQ(back.role, note.role);
+  EXPECT_EQ(back.message, note.message);
+
+  std::vector<uint8_t> wrongVersion = wire;
+  wrongVersion[0] = 9;
+  std::vector<uint8_t> wrongKind = wire;
+  wrongKind[1] = 0;
+  std::vector<uint8_t> longName = wire;
+  longName[2] = 250;  // the name would run past the end
+  const std::vector<uint8_t> refused[] = {{}, {wire.begin(), wire.begin() + 10}, wrongVersion, wrongKind, longName};
+  for (const auto& data : refused) EXPECT_FALSE(CLUSTER_Decode(data.data(), data.size(), &back)) << data.size();
+}
+
+TEST(ClusterNotes, TheFigureIdInsideEveryCarriedMessageIsExchanged) {
+  ZBXM_ENTERLAYER enter{};
+  enter.id = 5;
+  ZBXM_CHAT chat{};
+  chat.sender = 5;
+  chat.partner = 9;
+  chat.privateFlag = 1;
+  const struct {
+    std::vector<uint8_t> message;
+    std::function<int32_t(const std::vector<uint8_t>&)> idOf;
+  } rows[] = {
+      {ZBX_Build(enter), [](const auto& m) { ZBXM_ENTERLAYER r; ZBX_Read(m.data(), m.size(), &r); return r.id; }},
+      {ZBX_Build(ZBXM_LEAVELAYER{5}), [](const auto& m) { ZBXM_LEAVELAYER r; ZBX_Read(m.data(), m.size(), &r); return r.id; }},
+      {ZBX_Build(ZBXM_MOVE{5, 1, 2, 3, 4}), [](const auto& m) { ZBXM_MOVE r; ZBX_Read(m.data(), m.size(), &r); return r.id; }},
+      {ZBX_Build(ZBXM_FACE{5, 3}), [](const auto& m) { ZBXM_FACE r; ZBX_Read(m.data(), m.size(), &r); return r.id; }},
+      {ZBX_Build(ZBXM_GESTURE{5, 1}), [](const auto& m) { ZBXM_GESTURE r; ZBX_Read(m.data(), m.size(), &r); return r.id; }},
+      {ZBX_Build(ZBXM_BODYPART{5, ZBX_PART_BODY, 2}), [](const auto& m) { ZBXM_BODYPART r; ZBX_Read(m.data(), m.size(), &r); return r.id; }},
+      {ZBX_Build(ZBXM_LOOK{-1, -1, -1, 4, -1, -1, 5}), [](const auto& m) { ZBXM_LOOK r; ZBX_Read(m.data(), m.size(), &r); return r.id; }},
+      {ZBX_Build(chat), [](const auto& m) { ZBXM_CHAT r; ZBX_Read(m.data(), m.size(), &r); return r.partner == 0 && r.privateFlag == 0 ? r.sender : -1; }},
+  };
+  for (const auto& row : rows) {
+    std::vector<uint8_t> message = row.message;
+    ASSERT_TRUE(CLUSTER_SetFigure(&message, 1000007)) << CLUSTER_MessageNumber(message);
+    EXPECT_EQ(row.idOf(message), 1000007) << CLUSTER_MessageNumber(message);
+  }
+  std::vector<uint8_t> notCarried = ZBX_Build(ZBXM_NEWITEM{});
+  EXPECT_FALSE(CLUSTER_SetFigure(&notCarried, 1));
+  std::vector<uint8_t> tooShort = ZBX_Build(ZBXM_MOVE{});
+  tooShort.resize(tooShort.size() - 4);
+  EXPECT_FALSE(CLUSTER_SetFigure(&tooShort, 1));
+}
+
+TEST(ClusterNotes, RemoteFiguresGetDistinctStandInsThatFollowThemAndAreFreedWhenTheyGo) {
+  REMOTE_FIGURES remote;
+  int16_t left = -1;
+  bool changed = false;
+  // The same kernel ID on two nodes: two figures, neither with a kernel-range ID.
+  const uint32_t annaOnA = remote.Enter("a", 5, Figure(5, 0, "Anna"), &left, &changed);
+  const uint32_t bertOnB = remote.Enter("b", 5, Figure(5, 0, "Bert"), &left, &changed);
+  EXPECT_NE(annaOnA, bertOnB);
+  EXPECT_GE(annaOnA, REMOTE_FIRST_ID);
+  EXPECT_GE(bertOnB, REMOTE_FIRST_ID);
+  ASSERT_EQ(remote.On(0).size(), 2u);
+
+  // Walking and a new look show in the entry a newcomer gets.
+  remote.Apply("a", 5, ZBX_Build(ZBXM_MOVE{5, 0, 0, 7 * 64 + 10, 3 * 64 + 50}));
+  remote.Apply("a", 5, ZBX_Build(ZBXM_BODYPART{5, ZBX_PART_HAIR, 4}));
+  remote.Apply("a", 5, ZBX_Build(ZBXM_LOOK{-1, -1, -1, 5, -1, 1, 5}));
+  const ZBXM_ENTERLAYER anna = remote.On(0).front();
+  EXPECT_EQ(anna.id, static_cast<int32_t>(annaOnA));
+  EXPECT_EQ(anna.x, 7 * 64 + 32);
+  EXPECT_EQ(anna.y, 3 * 64 + 32);
+  EXPECT_EQ(anna.hair, 4);
+  EXPECT_EQ(anna.body, 5);
+  EXPECT_EQ(anna.sex, 1);
+
+  // A second entry on the same layer changes nothing; a layer change keeps the stand-in and says
+  // which layer was left.
+  EXPECT_EQ(remote.Enter("a", 5, Figure(5, 0, "Anna"), &left, &changed), annaOnA);
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(remote.Enter("a", 5, Figure(5, 1, "Anna"), &left, &changed), annaOnA);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(remote.On(1).size(), 1u);
+
+  // A node that goes takes its figures along; a freed stand-in is handed out again.
+  const std::vector<REMOTE_FIGURES::PLACE> gone = remote.LeaveNode("a");
+  ASSERT_EQ(gone.size(), 1u);
+  EXPECT_EQ(gone[0].standIn, annaOnA);
+  EXPECT_EQ(gone[0].layer, 1);
+  EXPECT_EQ(remote.Find("a", 5).standIn, 0u);
+  EXPECT_EQ(remote.Enter("c", 1, Figure(1, 0, "Cora"), &left, &changed), annaOnA);
+  EXPECT_EQ(remote.Leave("b", 5).standIn, bertOnB);
+  EXPECT_EQ(remote.Leave("b", 5).standIn, 0u);  // twice: unknown
+  EXPECT_EQ(remote.LeaveLayer(0).size(), 1u);
+  EXPECT_TRUE(remote.Nodes().empty());
+}
