@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "servers/zorbelix_server/cluster/cluster_wire.h"
+#include "servers/zorbelix_server/cluster/nats_link.h"
 #include "servers/zorbelix_server/cluster/remote_figures.h"
 
 namespace {
@@ -17,6 +18,19 @@ PEER_FIGURE Figure(int32_t id, int16_t layer, const char* name) {
   std::snprintf(figure.enter.name, sizeof figure.enter.name, "%s", name);
   figure.account = 40 + id;
   return figure;
+}
+
+TEST(ClusterNotes, TheNatsAddressesAreShownWithoutTheirCredentials) {
+  const struct {
+    const char* servers;
+    const char* shown;
+  } cases[] = {
+      {"nats://127.0.0.1:4222", "nats://127.0.0.1:4222"},
+      {"nats://node:s3cret@10.0.0.5:4222", "nats://***@10.0.0.5:4222"},
+      {"nats://tok3n@host:4222", "nats://***@host:4222"},
+      {"nats://a:pw1@h1:4222, nats://h2:4222,nats://b:pw2@h3", "nats://***@h1:4222, nats://h2:4222,nats://***@h3"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NATS_ForDisplay(c.servers), c.shown) << c.servers;
 }
 
 }  // namespace

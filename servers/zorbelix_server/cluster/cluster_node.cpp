@@ -22,7 +22,7 @@ bool CLUSTER_NODE::Start(const std::string& database, WORLD_CORE* core, std::str
   core_ = core;
   core_->JoinCluster(this);
   started_ = true;
-  LOG_Printf(nullptr, LOG_INFO, "cluster node %s on NATS %s", config_->node.c_str(), config_->nats.c_str());
+  LOG_Printf(nullptr, LOG_INFO, "cluster node %s on NATS %s", config_->node.c_str(), NATS_ForDisplay(config_->nats).c_str());
   return true;
 }
 

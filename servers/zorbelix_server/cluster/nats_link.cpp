@@ -17,6 +17,19 @@ std::string Describe(natsStatus status) {
 
 }  // namespace
 
+std::string NATS_ForDisplay(const std::string& servers) {
+  std::string shown;
+  std::istringstream list(servers);
+  for (std::string url; std::getline(list, url, ',');) {
+    const size_t scheme = url.find("://");
+    const size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
+    const size_t at = url.find('@', hostStart);
+    if (at != std::string::npos && url.find('/', hostStart) > at) url.replace(hostStart, at - hostStart, "***");
+    shown += (shown.empty() ? "" : ",") + url;
+  }
+  return shown;
+}
+
 NATS_LINK::~NATS_LINK() { Close(); }
 
 bool NATS_LINK::Connect(const std::string& servers, const std::string& name, std::string* error) {
@@ -40,7 +53,7 @@ bool NATS_LINK::Connect(const std::string& servers, const std::string& name, std
   if (status == NATS_OK) status = natsOptions_SetDisconnectedCB(options, &NATS_LINK::OnDisconnected, this);
   if (status == NATS_OK) status = natsOptions_SetReconnectedCB(options, &NATS_LINK::OnReconnected, this);
   if (status == NATS_OK) status = natsConnection_Connect(&connection_, options);
-  if (status != NATS_OK) *error = "cannot reach NATS at " + servers + ": " + Describe(status);
+  if (status != NATS_OK) *error = "cannot reach NATS at " + NATS_ForDisplay(servers) + ": " + Describe(status);
   natsOptions_Destroy(options);
   return status == NATS_OK;
 }
@@ -121,5 +134,5 @@ void NATS_LINK::OnDisconnected(natsConnection*, void* link) {
 void NATS_LINK::OnReconnected(natsConnection* connection, void* link) {
   char url[256] = "";
   natsConnection_GetConnectedUrl(connection, url, sizeof url);
-  static_cast<NATS_LINK*>(link)->Event(std::string("reconnected to NATS at ") + url);
+  static_cast<NATS_LINK*>(link)->Event("reconnected to NATS at " + NATS_ForDisplay(url));
 }

@@ -19,6 +19,10 @@ struct NATS_INBOUND {
   std::vector<uint8_t> data;
 };
 
+// `servers` (one nats:// address or several, comma-separated) fit for a log line: the credentials
+// of every address ("user:password@" or "token@") are replaced by "***@".
+std::string NATS_ForDisplay(const std::string& servers);
+
 class NATS_LINK {
  public:
   NATS_LINK() = default;
