@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/base/src/mem.h"
-#include "parcelo_client/client/sharedsource/packet_install.h"
+#include "engine/packets/install/packet_install.h"
 #include "tests/common/pack/sample_data.h"
 
 namespace {

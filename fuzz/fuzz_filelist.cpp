@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/base/src/mem.h"
-#include "parcelo_client/filelist/fliste.h"
+#include "engine/packets/filelist/fliste.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > UINT32_MAX) return 0;

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "engine/base/src/mem.h"
-#include "parcelo_client/client/sharedsource/packet_names.h"
-#include "parcelo_client/client/sharedsource/parcelo.h"
+#include "engine/packets/install/packet_names.h"
+#include "engine/packets/install/parcelo.h"
 
 namespace {
 

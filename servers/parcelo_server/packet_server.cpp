@@ -10,7 +10,7 @@
 #include "engine/net/src/netmsg.h"
 #include "engine/net/src/netplaymsg.h"
 #include "engine/net/src/netrecords.h"
-#include "parcelo_client/client/sharedsource/parcelo.h"
+#include "engine/packets/install/parcelo.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/common/src/file/dirhelp.h"
 #include "engine/net/src/netdrv.h"
 #include "engine/platform/plat_signal.h"
-#include "parcelo_client/client/sharedsource/parcelo.h"
+#include "engine/packets/install/parcelo.h"
 #include "servers/parcelo_server/packet_server.h"
 #include "servers/common/server_flow.h"
 #include "servers/parcelo_server/server_options.h"

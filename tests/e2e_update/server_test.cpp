@@ -12,7 +12,7 @@
 
 #include "engine/modules/src/standard/version.h"
 #include "engine/net/src/netplaymsg.h"
-#include "parcelo_client/client/sharedsource/parcelo.h"
+#include "engine/packets/install/parcelo.h"
 #include "tests/e2e_update/update_harness.h"
 #include "tests/net/net_harness.h"
 #include "tests/parcelo/packet_fixture.h"

@@ -1,5 +1,5 @@
 // File list: building from files and text libraries, the record layout, bounded reading, printing.
-#include "parcelo_client/filelist/fliste.h"
+#include "engine/packets/filelist/fliste.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Packet signing keys: the trusted keys of parcelo.ini, and the secret key file made for its owner
 // alone, read back only when it is whole.
-#include "parcelo_client/packetsig/packet_keys.h"
+#include "engine/packets/packetsig/packet_keys.h"
 
 #include <gtest/gtest.h>
 

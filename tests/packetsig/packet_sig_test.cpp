@@ -1,6 +1,6 @@
 // Signing and checking packets: the signature entry after the files, what it covers (every byte of
 // the packet), key rotation, damaged and cut-short entries, and the version header a packet carries.
-#include "parcelo_client/packetsig/packet_sig.h"
+#include "engine/packets/packetsig/packet_sig.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "engine/common/src/pack/le32.h"
 #include "engine/modules/src/standard/version.h"
-#include "parcelo_client/packetsig/packet_file.h"
+#include "engine/packets/packetsig/packet_file.h"
 #include "tests/common/pack/scratch_folder.h"
 #include "tests/extended/bcf_image.h"
 #include "tests/parcelo/packet_fixture.h"

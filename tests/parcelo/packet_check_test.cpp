@@ -1,6 +1,6 @@
 // The checks of a downloaded packet when the installation trusts a key: signature, rollback and
 // replay; and the installer that does not know signatures installs a signed packet all the same.
-#include "parcelo_client/client/sharedsource/packet_check.h"
+#include "engine/packets/install/packet_check.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/modules/src/standard/version.h"
-#include "parcelo_client/client/sharedsource/packet_install.h"
+#include "engine/packets/install/packet_install.h"
 #include "tests/common/pack/scratch_folder.h"
 #include "tests/parcelo/packet_fixture.h"
 #include "tests/parcelo/signed_fixture.h"

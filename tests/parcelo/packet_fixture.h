@@ -11,7 +11,7 @@
 #include "engine/base/src/mem.h"
 #include "engine/common/src/misc/crc.h"
 #include "engine/common/src/pack/korpack.h"
-#include "parcelo_client/filelist/fliste.h"
+#include "engine/packets/filelist/fliste.h"
 #include "tests/extended/bcf_image.h"
 
 namespace packettest {

@@ -1,7 +1,7 @@
 // Packet installation: files written byte for byte, names confined to the installation folder,
 // sizes and checksums checked before anything is written, and a failed installation leaving the
 // installation as it was.
-#include "parcelo_client/client/sharedsource/packet_install.h"
+#include "engine/packets/install/packet_install.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "tests/base/message_capture.h"
 #include "tests/common/pack/scratch_folder.h"
-#include "parcelo_client/client/sharedsource/install_journal.h"
+#include "engine/packets/install/install_journal.h"
 #include "tests/parcelo/packet_fixture.h"
 
 namespace {

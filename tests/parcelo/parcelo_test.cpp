@@ -1,6 +1,6 @@
 // The packet list: loading the server's configuration, the wire form read within its bounds, the
 // packets a client needs, and the lines the client shows for them.
-#include "parcelo_client/client/sharedsource/parcelo.h"
+#include "engine/packets/install/parcelo.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 
 #include "engine/modules/src/standard/version.h"
 
-#include "parcelo_client/packetsig/packet_file.h"
-#include "parcelo_client/packetsig/packet_keys.h"
-#include "parcelo_client/packetsig/packet_sig.h"
+#include "engine/packets/packetsig/packet_file.h"
+#include "engine/packets/packetsig/packet_keys.h"
+#include "engine/packets/packetsig/packet_sig.h"
 
 namespace packettest {
 

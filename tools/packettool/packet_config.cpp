@@ -8,7 +8,7 @@
 
 #include "engine/common/src/file/filehelp.h"
 #include "engine/common/src/misc/dt.h"
-#include "parcelo_client/client/sharedsource/packet_names.h"
+#include "engine/packets/install/packet_names.h"
 #include "tools/packettool/commands.h"
 #include "tools/packettool/packet_open.h"
 #include "tools/support/tool_args.h"

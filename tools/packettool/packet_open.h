@@ -1,7 +1,7 @@
 // Opening packets for reading, with the failure reported on stderr.
 #pragma once
 
-#include "parcelo_client/packetsig/packet_file.h"
+#include "engine/packets/packetsig/packet_file.h"
 
 // Opens the packet at `path` into `packet`; false (reported) when it cannot be loaded, its file list
 // is damaged or its entries are not the files' (and a signature entry).

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "parcelo_client/packetsig/packet_file.h"
-#include "parcelo_client/packetsig/packet_keys.h"
-#include "parcelo_client/packetsig/packet_sig.h"
+#include "engine/packets/packetsig/packet_file.h"
+#include "engine/packets/packetsig/packet_keys.h"
+#include "engine/packets/packetsig/packet_sig.h"
 #include "engine/modules/src/standard/version.h"
 #include "tools/packettool/commands.h"
 #include "tools/packettool/packet_open.h"

@@ -1,7 +1,7 @@
 // Signing packets with a secret key file, shared by the sign and build commands.
 #pragma once
 
-#include "parcelo_client/packetsig/packet_keys.h"
+#include "engine/packets/packetsig/packet_keys.h"
 
 // A secret key held in memory, wiped when it goes.
 struct PacketKey {

@@ -27,10 +27,10 @@
 #include "parcelo_client/client/src/client_netapi.h"
 #include "parcelo_client/client/src/client_texts.h"
 #include "parcelo_client/client/src/download_folder.h"
-#include "parcelo_client/client/sharedsource/install_journal.h"
-#include "parcelo_client/client/sharedsource/packet_install.h"
-#include "parcelo_client/client/sharedsource/packet_names.h"
-#include "parcelo_client/client/sharedsource/parcelo.h"
+#include "engine/packets/install/install_journal.h"
+#include "engine/packets/install/packet_install.h"
+#include "engine/packets/install/packet_names.h"
+#include "engine/packets/install/parcelo.h"
 
 namespace {
 

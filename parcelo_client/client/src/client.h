@@ -12,9 +12,9 @@
 #include "engine/net/src/netapi_client.h"
 #include "engine/modules/src/standard/version.h"
 #include "engine/net/src/netaddress.h"
-#include "parcelo_client/client/sharedsource/packet_check.h"
-#include "parcelo_client/client/sharedsource/packet_install.h"
-#include "parcelo_client/packetsig/packet_keys.h"
+#include "engine/packets/install/packet_check.h"
+#include "engine/packets/install/packet_install.h"
+#include "engine/packets/packetsig/packet_keys.h"
 
 class FCFLIB_TXT;
 class GLOBAL_CONTROL_BASE;

@@ -19,8 +19,8 @@
 #include "parcelo_client/client/src/client_netapi.h"
 #include "parcelo_client/client/src/client_texts.h"
 #include "parcelo_client/client/src/download_folder.h"
-#include "parcelo_client/client/sharedsource/packet_install.h"
-#include "parcelo_client/client/sharedsource/parcelo.h"
+#include "engine/packets/install/packet_install.h"
+#include "engine/packets/install/parcelo.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "engine/gfx/src/txt/txtlib.h"
-#include "parcelo_client/client/sharedsource/parcelo.h"
+#include "engine/packets/install/parcelo.h"
 
 const char* CLIENT_Text(const FCFLIB_TXT* texts, int32_t number) {
   const char* text = texts ? texts->GetText(number) : nullptr;

@@ -6,7 +6,7 @@
 #include "engine/platform/plat_dir.h"
 #include "engine/platform/plat_file.h"
 #include "engine/platform/plat_fsinfo.h"
-#include "parcelo_client/client/sharedsource/packet_names.h"
+#include "engine/packets/install/packet_names.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #pragma once
 #include <cstdint>
 
-#include "parcelo_client/client/sharedsource/packet_names.h"
-#include "parcelo_client/filelist/fliste.h"
+#include "engine/packets/install/packet_names.h"
+#include "engine/packets/filelist/fliste.h"
 
 // The staging folder, inside the installation folder. One left behind by an interrupted run may
 // hold the only copy of replaced files, so an installation refuses to start while it exists.

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "parcelo_client/packetsig/packet_keys.h"
+#include "engine/packets/packetsig/packet_keys.h"
 
 enum PKTCHECK_FAULT : int16_t {
   PKTCHECK_PASSED = 0,

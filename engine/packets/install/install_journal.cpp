@@ -1,5 +1,5 @@
 // The installation journal: writing it, rolling back from it, and the recovery at the next start.
-#include "parcelo_client/client/sharedsource/install_journal.h"
+#include "engine/packets/install/install_journal.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,7 +11,7 @@
 #include "engine/platform/plat_dir.h"
 #include "engine/platform/plat_file.h"
 #include "engine/platform/plat_fsinfo.h"
-#include "parcelo_client/client/sharedsource/packet_names.h"
+#include "engine/packets/install/packet_names.h"
 
 namespace {
 

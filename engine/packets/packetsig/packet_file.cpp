@@ -1,6 +1,6 @@
 // Opening update packets for reading: the container, the file list, the entries' extents, the
 // signature entry and the version header the packet carries.
-#include "parcelo_client/packetsig/packet_file.h"
+#include "engine/packets/packetsig/packet_file.h"
 
 #include <cctype>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "engine/common/src/pack/korpack.h"
 #include "engine/common/src/pack/le32.h"
 #include "engine/modules/src/standard/version.h"
-#include "parcelo_client/packetsig/packet_sig.h"
+#include "engine/packets/packetsig/packet_sig.h"
 
 namespace {
 

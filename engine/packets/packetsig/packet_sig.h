@@ -14,7 +14,7 @@
 #pragma once
 #include <cstdint>
 
-#include "parcelo_client/packetsig/packet_keys.h"
+#include "engine/packets/packetsig/packet_keys.h"
 
 class PACKET_FILE;
 

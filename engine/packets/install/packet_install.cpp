@@ -1,6 +1,6 @@
 // Installing a packet: open and read its file list, check every target name, unpack and check
 // every file into the staging folder, then move the files into place (or everything back).
-#include "parcelo_client/client/sharedsource/packet_install.h"
+#include "engine/packets/install/packet_install.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,8 +16,8 @@
 #include "engine/platform/plat_file.h"
 #include "engine/platform/plat_fsinfo.h"
 #include "engine/platform/plat_path.h"
-#include "parcelo_client/client/sharedsource/install_journal.h"
-#include "parcelo_client/client/sharedsource/packet_names.h"
+#include "engine/packets/install/install_journal.h"
+#include "engine/packets/install/packet_names.h"
 
 namespace {
 

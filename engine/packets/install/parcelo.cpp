@@ -1,6 +1,6 @@
 // The packet list: loading it from the server's configuration, copying it, its wire form, and the
 // holder the client keeps.
-#include "parcelo_client/client/sharedsource/parcelo.h"
+#include "engine/packets/install/parcelo.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +12,7 @@
 #include "engine/common/src/file/cfg.h"
 #include "engine/common/src/pack/le32.h"
 #include "engine/common/src/snd/le16.h"
-#include "parcelo_client/client/sharedsource/packet_names.h"
+#include "engine/packets/install/packet_names.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Packet signing keys: key pairs, key ids, the text forms and the secret key file.
-#include "parcelo_client/packetsig/packet_keys.h"
+#include "engine/packets/packetsig/packet_keys.h"
 
 #include <sodium.h>
 

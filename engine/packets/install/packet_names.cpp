@@ -1,5 +1,5 @@
 // File names inside packets.
-#include "parcelo_client/client/sharedsource/packet_names.h"
+#include "engine/packets/install/packet_names.h"
 
 #include <cctype>
 #include <cstring>

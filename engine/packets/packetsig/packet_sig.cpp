@@ -1,6 +1,6 @@
 // Signing and checking update packets: the content digest, the signature entry, and the signed
 // packet written out.
-#include "parcelo_client/packetsig/packet_sig.h"
+#include "engine/packets/packetsig/packet_sig.h"
 
 #include <sodium.h>
 
@@ -13,7 +13,7 @@
 #include "engine/common/src/pack/le32.h"
 #include "engine/extended/src/fcf_write.h"
 #include "engine/platform/plat_file.h"
-#include "parcelo_client/packetsig/packet_file.h"
+#include "engine/packets/packetsig/packet_file.h"
 
 namespace {
 

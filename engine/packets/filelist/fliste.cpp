@@ -1,5 +1,5 @@
 // File list of update packets.
-#include "parcelo_client/filelist/fliste.h"
+#include "engine/packets/filelist/fliste.h"
 
 #include <cstring>
 

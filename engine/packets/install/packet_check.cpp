@@ -1,12 +1,12 @@
 // Checking a downloaded packet: open it, check its signature, then its version header against the
 // installation's level.
-#include "parcelo_client/client/sharedsource/packet_check.h"
+#include "engine/packets/install/packet_check.h"
 
 #include <cstdio>
 
 #include "engine/modules/src/standard/version.h"
-#include "parcelo_client/packetsig/packet_file.h"
-#include "parcelo_client/packetsig/packet_sig.h"
+#include "engine/packets/packetsig/packet_file.h"
+#include "engine/packets/packetsig/packet_sig.h"
 
 namespace {
 

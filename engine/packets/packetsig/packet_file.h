@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/extended/src/fcflib.h"
-#include "parcelo_client/filelist/fliste.h"
+#include "engine/packets/filelist/fliste.h"
 
 struct VERSION;
 
