@@ -20,6 +20,7 @@
 namespace {
 
 using std::chrono::seconds;
+using worldtest::PortOf;
 using worldtest::Pump;
 using worldtest::Settle;
 using worldtest::WorldClient;
@@ -52,11 +53,6 @@ uint16_t FreePort() {
   getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
   close(s);
   return ntohs(address.sin_port);
-}
-
-uint16_t PortOf(ChildProcess* server) {
-  const std::string line = server->WaitForLine("listening on port ", seconds(20));
-  return line.empty() ? 0 : static_cast<uint16_t>(std::stoi(line.substr(line.find("port ") + 5)));
 }
 
 std::string AllLines(ChildProcess* process) {

@@ -14,15 +14,11 @@
 namespace {
 
 using std::chrono::seconds;
+using worldtest::PortOf;
 using worldtest::Pump;
 using worldtest::WorldClient;
 using worldtest::WorldFolder;
 using STREAMS = ChildProcess::STREAMS;
-
-uint16_t PortOf(ChildProcess* server) {
-  const std::string line = server->WaitForLine("listening on port ", seconds(20));
-  return line.empty() ? 0 : static_cast<uint16_t>(std::stoi(line.substr(line.find("port ") + 5)));
-}
 
 size_t CountContaining(const std::vector<std::string>& lines, const std::string& text) {
   return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });

@@ -13,14 +13,10 @@
 namespace {
 
 using std::chrono::seconds;
+using worldtest::PortOf;
 using worldtest::Pump;
 using worldtest::WorldClient;
 using worldtest::WorldFolder;
-
-uint16_t PortOf(ChildProcess* server) {
-  const std::string line = server->WaitForLine("listening on port ", seconds(20));
-  return line.empty() ? 0 : static_cast<uint16_t>(std::stoi(line.substr(line.find("port ") + 5)));
-}
 
 // Every line `process` printed, none of which may hold the database's password.
 std::string AllLines(ChildProcess* process) {

@@ -13,17 +13,13 @@
 namespace {
 
 using std::chrono::seconds;
+using worldtest::PortOf;
 using worldtest::Pump;
 using worldtest::Settle;
 using worldtest::WorldClient;
 using worldtest::WorldFolder;
 
 constexpr int32_t kPx = 64;
-
-uint16_t PortOf(ChildProcess* server) {
-  const std::string line = server->WaitForLine("listening on port ", seconds(20));
-  return line.empty() ? 0 : static_cast<uint16_t>(std::stoi(line.substr(line.find("port ") + 5)));
-}
 
 // The stored account named `name`, read from the database file while the server may run.
 ACCOUNT Stored(const WorldFolder& folder, const std::string& name) {

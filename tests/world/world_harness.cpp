@@ -1,6 +1,7 @@
 // Test helpers for the world server.
 #include "tests/world/world_harness.h"
 
+#include <chrono>
 #include <fstream>
 #include <random>
 
@@ -8,8 +9,14 @@
 #include "engine/net/src/netplaymsg.h"
 #include "engine/net/src/netusr.h"
 #include "servers/zorbelix_server/world_flow.h"
+#include "tests/support/child_process.h"
 
 namespace worldtest {
+
+uint16_t PortOf(ChildProcess* server) {
+  const std::string line = server->WaitForLine("listening on port ", std::chrono::seconds(20));
+  return line.empty() ? 0 : static_cast<uint16_t>(std::stoi(line.substr(line.find("port ") + 5)));
+}
 
 namespace {
 

@@ -14,7 +14,12 @@
 #include "zorbelix_client/client/sharedsource/zbx_chat.h"
 #include "zorbelix_client/client/sharedsource/zbx_messages.h"
 
+class ChildProcess;
+
 namespace worldtest {
+
+// The port a zorbelix_server child process says it listens on (within 20 s), or 0.
+uint16_t PortOf(ChildProcess* server);
 
 // A scratch folder with world.ini and two layers:
 //   layer 0 (10 x 8 squares): start (2, 2); exit (9, 4) to layer 1; items of type 0 at (4, 4)
