@@ -1,4 +1,5 @@
 // Registration and login.
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 
@@ -36,7 +37,7 @@ void WORLD_CORE::Refuse(SESSION* s, int32_t code) {
 
 void WORLD_CORE::Register(SESSION* s, const ZBXM_FIRSTLOGIN& m) {
   if (const int32_t code = VersionRefusal(m.version, m.patch); code >= 0) return Refuse(s, code);
-  if (LoggedInCount() >= config_->maxUsers) return Refuse(s, ZBX_LOGIN_FULL);
+  if (PlacesTaken() >= config_->maxUsers) return Refuse(s, ZBX_LOGIN_FULL);
   ACCOUNT account;
   account.name = m.name;
   account.mail = ToolText_ToUtf8(m.mail);
@@ -56,7 +57,7 @@ void WORLD_CORE::Register(SESSION* s, const ZBXM_FIRSTLOGIN& m) {
     return Refuse(s, ZBX_LOGIN_NOTCREATED);
   }
   const uint64_t ticket = nextTicket_++;
-  pendingLogins_[ticket] = PENDING_LOGIN{s->id, true, account};
+  pendingLogins_[ticket] = PENDING_LOGIN{s->id, true, false, account};
   s->loginPending = true;
   passwords_.Hash(ticket, m.password, config_->passwordCost);
 }
@@ -64,19 +65,9 @@ void WORLD_CORE::Register(SESSION* s, const ZBXM_FIRSTLOGIN& m) {
 void WORLD_CORE::FinishRegister(SESSION* s, ACCOUNT account, const PASSWORD_RESULT& result) {
   if (!result.ok) return Refuse(s, ZBX_LOGIN_NOTCREATED);
   // Others may have come in while the password was hashed.
-  if (LoggedInCount() >= config_->maxUsers) return Refuse(s, ZBX_LOGIN_FULL);
+  if (PlacesTaken() >= config_->maxUsers) return Refuse(s, ZBX_LOGIN_FULL);
   account.passwordHash = result.hash;
-  switch (store_->Create(&account)) {
-    case STORE_RESULT::OK:
-      LOG_Printf(nullptr, LOG_INFO, "registered %s", account.name.c_str());
-      if (!ClaimLogin(s, account)) return;
-      return Admit(s, account);
-    case STORE_RESULT::NAME_TAKEN:
-      return Refuse(s, ZBX_LOGIN_NAMETAKEN);
-    default:
-      LOG_Printf(nullptr, LOG_ERROR, "cannot register %s: %s", account.name.c_str(), store_->LastError().c_str());
-      return Refuse(s, ZBX_LOGIN_NOTCREATED);
-  }
+  WriteAdmission(s, true, Admitted(std::move(account)));
 }
 
 void WORLD_CORE::Login(SESSION* s, const ZBXM_LOGIN& m) {
@@ -90,7 +81,7 @@ void WORLD_CORE::Login(SESSION* s, const ZBXM_LOGIN& m) {
   // An unknown name and a wrong password get the same answer.
   if (found == STORE_RESULT::NOT_FOUND) return Refuse(s, ZBX_LOGIN_NOTFOUND);
   const uint64_t ticket = nextTicket_++;
-  pendingLogins_[ticket] = PENDING_LOGIN{s->id, false, account};
+  pendingLogins_[ticket] = PENDING_LOGIN{s->id, false, false, account};
   s->loginPending = true;
   passwords_.Verify(ticket, m.password, account.passwordHash);
 }
@@ -98,10 +89,55 @@ void WORLD_CORE::Login(SESSION* s, const ZBXM_LOGIN& m) {
 void WORLD_CORE::FinishLogin(SESSION* s, const ACCOUNT& account, bool passwordMatches) {
   if (!passwordMatches) return Refuse(s, ZBX_LOGIN_NOTFOUND);
   if (account.status == ACCOUNT_BLOCKED) return Refuse(s, ZBX_LOGIN_BLOCKED);
-  if (FindByName(account.name)) return Refuse(s, ZBX_LOGIN_ALREADYON);
-  if (LoggedInCount() >= config_->maxUsers) return Refuse(s, ZBX_LOGIN_FULL);
-  if (!ClaimLogin(s, account)) return;
-  Admit(s, account);
+  if (NameTaken(account.name)) return Refuse(s, ZBX_LOGIN_ALREADYON);
+  if (PlacesTaken() >= config_->maxUsers) return Refuse(s, ZBX_LOGIN_FULL);
+  WriteAdmission(s, false, Admitted(account));
+}
+
+ACCOUNT WORLD_CORE::Admitted(ACCOUNT account) const {
+  // The user comes back where they left, or to the first layer's start.
+  ZBX_SQUARE square{account.lastX, account.lastY};
+  const LAYER_STATE* layer = Layer(account.lastLayer);
+  if (!layer || !layer->Desc().Walkable(square.x, square.y)) {
+    layer = Layer(config_->layers.front().layer);
+    square = layer->Start();
+  }
+  account.lastLogin = Now();
+  account.lastLayer = layer->Desc().layer;
+  account.lastX = square.x;
+  account.lastY = square.y;
+  return account;
+}
+
+void WORLD_CORE::WriteAdmission(SESSION* s, bool registering, const ACCOUNT& account) {
+  const uint64_t ticket = nextTicket_++;
+  pendingLogins_[ticket] = PENDING_LOGIN{s->id, registering, true, account};
+  s->loginPending = true;
+  if (registering) {
+    writer_.Create(ticket, account);
+  } else {
+    writer_.Save(ticket, account);
+  }
+}
+
+void WORLD_CORE::FinishAdmission(SESSION* s, const ACCOUNT_WRITE& write) {
+  if (write.create) {
+    switch (write.result) {
+      case STORE_RESULT::OK:
+        LOG_Printf(nullptr, LOG_INFO, "registered %s", write.account.name.c_str());
+        break;
+      case STORE_RESULT::NAME_TAKEN:
+        return Refuse(s, ZBX_LOGIN_NAMETAKEN);
+      default:
+        LOG_Printf(nullptr, LOG_ERROR, "cannot register %s: %s", write.account.name.c_str(), write.error.c_str());
+        return Refuse(s, ZBX_LOGIN_NOTCREATED);
+    }
+  } else if (write.result != STORE_RESULT::OK) {
+    LOG_Printf(nullptr, LOG_ERROR, "cannot save the account %s: %s", write.account.name.c_str(), write.error.c_str());
+    return Refuse(s, ZBX_LOGIN_SERVERERROR);
+  }
+  if (!ClaimLogin(s, write.account)) return;
+  Admit(s, write.account);
 }
 
 bool WORLD_CORE::ClaimLogin(SESSION* s, const ACCOUNT& account) {
@@ -119,38 +155,49 @@ bool WORLD_CORE::ClaimLogin(SESSION* s, const ACCOUNT& account) {
   }
 }
 
+SESSION* WORLD_CORE::TakePending(uint64_t ticket, PENDING_LOGIN* pending) {
+  const auto it = pendingLogins_.find(ticket);
+  if (it == pendingLogins_.end()) return nullptr;  // the user has left meanwhile
+  *pending = std::move(it->second);
+  pendingLogins_.erase(it);
+  SESSION* s = Find(pending->id);
+  if (s) s->loginPending = false;
+  return s;
+}
+
 void WORLD_CORE::FinishLogins() {
+  PENDING_LOGIN pending;
   for (const PASSWORD_RESULT& result : passwords_.Finished()) {
-    const auto it = pendingLogins_.find(result.ticket);
-    if (it == pendingLogins_.end()) continue;  // the user has left meanwhile
-    PENDING_LOGIN pending = std::move(it->second);
-    pendingLogins_.erase(it);
-    SESSION* s = Find(pending.id);
+    SESSION* s = TakePending(result.ticket, &pending);
     if (!s) continue;
-    s->loginPending = false;
     if (pending.registering) {
       FinishRegister(s, std::move(pending.account), result);
     } else {
       FinishLogin(s, pending.account, result.ok);
     }
   }
+  // A write that finds its user gone is kept: a created account stays for the next login.
+  for (const ACCOUNT_WRITE& write : writer_.Finished()) {
+    if (SESSION* s = TakePending(write.ticket, &pending)) FinishAdmission(s, write);
+  }
+}
+
+bool WORLD_CORE::NameTaken(const std::string& name) {
+  if (FindByName(name)) return true;
+  return std::any_of(pendingLogins_.begin(), pendingLogins_.end(), [&name](const auto& entry) {
+    return entry.second.writing && WORLD_SameName(entry.second.account.name, name);
+  });
+}
+
+int32_t WORLD_CORE::PlacesTaken() const {
+  const auto writing = std::count_if(pendingLogins_.begin(), pendingLogins_.end(),
+                                     [](const auto& entry) { return entry.second.writing; });
+  return LoggedInCount() + static_cast<int32_t>(writing);
 }
 
 void WORLD_CORE::Admit(SESSION* s, const ACCOUNT& account) {
-  // The user comes back where they left, or to the first layer's start; the layer they are put on
-  // is saved with the login.
-  ZBX_SQUARE square{account.lastX, account.lastY};
-  const LAYER_STATE* layer = Layer(account.lastLayer);
-  if (!layer || !layer->Desc().Walkable(square.x, square.y)) {
-    layer = Layer(config_->layers.front().layer);
-    square = layer->Start();
-  }
   s->account = account;
-  s->account.lastLogin = Now();
-  s->account.lastLayer = layer->Desc().layer;
-  s->account.lastX = square.x;
-  s->account.lastY = square.y;
-  if (!Save(s->account) || !LoadContacts(s)) {
+  if (!LoadContacts(s)) {
     if (peers_) peers_->ReleaseLogin(account.id);
     return Refuse(s, ZBX_LOGIN_SERVERERROR);
   }
@@ -161,6 +208,6 @@ void WORLD_CORE::Admit(SESSION* s, const ACCOUNT& account) {
   router_.ToUser(s->id, ZBX_Build(ok));
   LOG_Printf(nullptr, LOG_INFO, "%s logged in as user %u (%s)", account.name.c_str(), s->id,
              ACCOUNT_RoleName(account.role));
-  EnterLayer(s, layer->Desc().layer, square);
+  EnterLayer(s, account.lastLayer, {account.lastX, account.lastY});
   TellFriends(*s, true);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/common/src/base/log.h"
 #include "engine/net/src/netdrv.h"
+#include "engine/platform/plat_memory.h"
 #include "engine/platform/plat_signal.h"
 #include "servers/zorbelix_server/accounts/store_open.h"
 #include "servers/zorbelix_server/cluster/cluster_node.h"
@@ -41,6 +42,7 @@ constexpr const char* kUsage =
     "The server logs to standard error and ends on Ctrl+C, SIGTERM or the shutdown command.\n";
 
 constexpr uint32_t kListenWaitMs = 5000;
+constexpr size_t kHeapSlackBytes = 4u << 20;
 
 void Info(const std::string& text) { LOG_Write(nullptr, LOG_INFO, text.c_str()); }
 
@@ -51,9 +53,20 @@ int ServeWorld(const WORLD_CONFIG& config, const std::string& controlPath, ACCOU
   CONTROL_SOCKET control;
   if (!control.Open(controlPath, &reason)) return ToolEnv_Fail(reason);
   if (PLAT_SignalCatchStop() != 0) ToolEnv_Error("cannot catch the stop signals; stop the server with SIGKILL");
+  // The main thread serves everyone: it should not wait on the memory map to grow or trim its heap
+  // while the password workers map and unmap their large blocks.
+  PLAT_KeepHeapSlack(kHeapSlackBytes);
   WORLD_API api;
   WORLD_CORE core(&config, store, &api);
   api.Attach(&core);
+  if (ACCOUNT_CanOpenTwice(config.database)) {
+    std::unique_ptr<ACCOUNT_STORE> loginStore = ACCOUNT_OpenStore(config.database, &reason);
+    if (loginStore) {
+      core.WriteLoginsWith(std::move(loginStore));
+    } else {
+      ToolEnv_Error(("logins write on the main thread: " + reason).c_str());
+    }
+  }
   // A node of a cluster; a server that runs alone has none and touches nothing of it.
   std::unique_ptr<CLUSTER_NODE> cluster;
   if (config.cluster.enabled) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "servers/zorbelix_server/accounts/account_store.h"
+#include "servers/zorbelix_server/accounts/account_writer.h"
 #include "servers/zorbelix_server/accounts/password_workers.h"
 #include "servers/zorbelix_server/protocol/router.h"
 #include "servers/zorbelix_server/world/layer_state.h"
@@ -54,6 +55,9 @@ class WORLD_CORE {
   // transaction (everything else was saved when it changed); the sessions end.
   void Close();
 
+  // The account writes that finish logins go to `own` (a second connection to the core's database)
+  // on a thread of their own instead of holding up the main thread. Set before the first user comes.
+  void WriteLoginsWith(std::unique_ptr<ACCOUNT_STORE> own) { writer_.UseOwnStore(std::move(own)); }
   // Makes this server a node of a cluster: `peers` (not owned, outlives the core) hears what the
   // figures here do and supplies the others'. Set before the first user comes.
   void JoinCluster(WORLD_PEERS* peers) { peers_ = peers; }
@@ -100,16 +104,30 @@ class WORLD_CORE {
   // The logged-in user whose name matches `name` without regard to case, or null.
   SESSION* FindByName(const std::string& name);
 
-  // login.cpp: the password is hashed or checked on the worker threads; the login goes on in
-  // FinishLogins once that is done (and is dropped when the user has left meanwhile).
+  // login.cpp: the password is hashed or checked on the worker threads, then the account is created
+  // or its admission saved by the account writer; the login goes on in FinishLogins after each step
+  // (and is dropped when the user has left meanwhile).
+  struct PENDING_LOGIN;
   void Register(SESSION* s, const ZBXM_FIRSTLOGIN& m);
   void Login(SESSION* s, const ZBXM_LOGIN& m);
   void FinishLogins();
+  // The pending login of `ticket` taken out of the waiting ones; its user, or null when gone.
+  SESSION* TakePending(uint64_t ticket, PENDING_LOGIN* pending);
   void FinishRegister(SESSION* s, ACCOUNT account, const PASSWORD_RESULT& result);
   void FinishLogin(SESSION* s, const ACCOUNT& account, bool passwordMatches);
+  // `account` as it is admitted: back where it left (or at the first layer's start when that square
+  // is gone), logged in now.
+  ACCOUNT Admitted(ACCOUNT account) const;
+  // Queues creating (registering) or saving the admitted `account` of `s`; its place is held meanwhile.
+  void WriteAdmission(SESSION* s, bool registering, const ACCOUNT& account);
+  void FinishAdmission(SESSION* s, const ACCOUNT_WRITE& write);
+  // True when a user of `name` is logged in or being admitted.
+  bool NameTaken(const std::string& name);
+  // Users logged in or being admitted.
+  int32_t PlacesTaken() const;
   // Code 8 when the client is too old, else -1.
   int32_t VersionRefusal(int16_t version, int16_t patch) const;
-  // Finishes a login of `account`: LOGINOK, the figure onto its layer.
+  // Finishes the login of the admitted and saved `account`: its lists, LOGINOK, the figure onto its layer.
   void Admit(SESSION* s, const ACCOUNT& account);
   void Refuse(SESSION* s, int32_t code);
   // Takes the account's login in the whole cluster (always granted when the server runs alone);
@@ -200,15 +218,18 @@ class WORLD_CORE {
   ROUTER router_;
   std::map<int16_t, std::unique_ptr<LAYER_STATE>> layers_;
   std::map<uint32_t, std::pair<uint32_t, int32_t>> offers_;  // receiver -> (giver, item type)
-  // A registration or login waiting for its password job: the user and the account so far.
+  // A registration or login waiting for its password job or, once `writing`, for its account write:
+  // the user and the account so far.
   struct PENDING_LOGIN {
-    uint32_t id;
-    bool registering;
+    uint32_t id = 0;
+    bool registering = false;
+    bool writing = false;
     ACCOUNT account;
   };
   std::map<uint64_t, PENDING_LOGIN> pendingLogins_;  // by ticket
   uint64_t nextTicket_ = 1;
   PASSWORD_WORKERS passwords_{2};
+  ACCOUNT_WRITER writer_{store_};
   int32_t nextItemNumber_ = 1;
   int64_t nowMs_ = 0;
   int64_t positionsSavedMs_ = 0;

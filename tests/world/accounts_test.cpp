@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <thread>
 
 #include "servers/zorbelix_server/accounts/password.h"
+#include "servers/zorbelix_server/accounts/password_workers.h"
 #include "servers/zorbelix_server/accounts/sqlite_store.h"
 #include "servers/zorbelix_server/accounts/store_open.h"
 #include "servers/zorbelix_server/user_commands.h"
@@ -175,6 +177,38 @@ TEST(Accounts, PasswordsMustBeTypeableOnTheClientsPasswordLine) {
   EXPECT_EQ(Command(&store, {"add", "Anna"}, "a-long-password\n", &out), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "tool: a password has 1 to 16 characters: letters A-Z and a-z, digits 0-9 and '_'\n");
+}
+
+// Jobs queued in a burst, some while the workers are busy, all come back once with their own
+// result, collected only by polling as the server's main loop does.
+TEST(Accounts, PasswordWorkersAnswerEveryJobOfABurst) {
+  const std::string hash = PASSWORD_Hash("geheim", PASSWORD_COST::MINIMUM);
+  ASSERT_FALSE(hash.empty());
+  PASSWORD_WORKERS workers(2);
+  std::map<uint64_t, bool> expected;
+  for (uint64_t ticket = 1; ticket <= 12; ++ticket) {
+    if (ticket % 3 == 0) {
+      workers.Hash(ticket, "neu" + std::to_string(ticket), PASSWORD_COST::MINIMUM);
+      expected[ticket] = true;
+    } else {
+      workers.Verify(ticket, ticket % 3 == 1 ? "geheim" : "falsch", hash);
+      expected[ticket] = ticket % 3 == 1;
+    }
+  }
+  std::map<uint64_t, PASSWORD_RESULT> results;
+  for (int round = 0; round < 3000 && results.size() < expected.size(); ++round) {
+    for (PASSWORD_RESULT& result : workers.Finished()) {
+      EXPECT_TRUE(results.emplace(result.ticket, result).second) << "ticket " << result.ticket << " came back twice";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(results.size(), expected.size());
+  for (const auto& [ticket, ok] : expected) {
+    EXPECT_EQ(results[ticket].ok, ok) << "ticket " << ticket;
+    if (ticket % 3 == 0) {
+      EXPECT_TRUE(PASSWORD_Verify("neu" + std::to_string(ticket), results[ticket].hash));
+    }
+  }
 }
 
 TEST_P(AccountStores, APasswordIsChangedAndAnAccountDeletedByName) {

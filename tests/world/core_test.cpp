@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #include "engine/base/src/mem.h"
@@ -18,10 +21,10 @@ using worldtest::WorldFolder;
 
 constexpr int64_t kTickMs = 100;  // the server ticks far more often; this is enough for the timers
 
-// The SQLite store in memory, counting the writes that reach it.
+// The SQLite store (in memory unless given a file), counting the writes that reach it.
 class CountingStore : public ACCOUNT_STORE {
  public:
-  CountingStore() { EXPECT_TRUE(store_.Open(":memory:")); }
+  explicit CountingStore(const std::string& path = ":memory:") { EXPECT_TRUE(store_.Open(path)); }
   STORE_RESULT Find(const std::string& name, ACCOUNT* account) override { return store_.Find(name, account); }
   STORE_RESULT Create(ACCOUNT* account) override { return store_.Create(account); }
   STORE_RESULT Update(const ACCOUNT& account) override {
@@ -89,14 +92,66 @@ class RecordingOutbox : public WORLD_OUTBOX {
   std::vector<uint32_t> disconnected;
 };
 
-// A world of the test folder's two layers whose clock the test moves.
+// A second connection to a store's database whose creates and saves wait at a gate while it is
+// closed (at most 10 s) and note the thread they run on.
+class GatedStore : public CountingStore {
+ public:
+  using CountingStore::CountingStore;
+  STORE_RESULT Create(ACCOUNT* account) override {
+    Pass();
+    return CountingStore::Create(account);
+  }
+  STORE_RESULT Update(const ACCOUNT& account) override {
+    Pass();
+    return CountingStore::Update(account);
+  }
+  void Close() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    open_ = false;
+  }
+  void Open() {
+    {
+      std::lock_guard<std::mutex> guard(mutex_);
+      open_ = true;
+    }
+    changed_.notify_all();
+  }
+  // True while a write waits at the gate.
+  bool Waiting() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return waiting_ > 0;
+  }
+  std::vector<std::thread::id> threads;  // of every write that passed
+
+ private:
+  void Pass() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ++waiting_;
+    changed_.notify_all();
+    changed_.wait_for(lock, std::chrono::seconds(10), [this] { return open_; });
+    --waiting_;
+    threads.push_back(std::this_thread::get_id());
+  }
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = true;
+  int waiting_ = 0;
+};
+
+// A world of the test folder's two layers whose clock the test moves. With `ownLoginStore` the
+// accounts are kept in a file and the core writes logins through a second, gated connection to it.
 class CoreWorld {
  public:
-  CoreWorld() {
+  explicit CoreWorld(bool ownLoginStore = false) : store(ownLoginStore ? folder_.Database() : ":memory:") {
     std::string error;
     EXPECT_TRUE(PASSWORD_Init());
     EXPECT_TRUE(WORLD_LoadConfig(folder_.Config(), &config_, &error)) << error;
     core = std::make_unique<WORLD_CORE>(&config_, &store, &outbox);
+    if (ownLoginStore) {
+      auto gated = std::make_unique<GatedStore>(folder_.Database());
+      loginStore = gated.get();
+      core->WriteLoginsWith(std::move(gated));
+    }
   }
 
   // Connects user `id` and registers it as `name` (with the Windows-1252 `town`) at the current time.
@@ -143,13 +198,17 @@ class CoreWorld {
   }
   int32_t Bad(uint32_t id) const { return core->Sessions().at(id).badMessages; }
 
+ private:
+  WorldFolder folder_;  // before the store, which may open its database
+
+ public:
   CountingStore store;
   RecordingOutbox outbox;
   std::unique_ptr<WORLD_CORE> core;
+  GatedStore* loginStore = nullptr;  // owned by the core
   int64_t nowMs = 0;
 
  private:
-  WorldFolder folder_;
   WORLD_CONFIG config_;
 };
 
@@ -520,3 +579,83 @@ TEST(WorldContacts, ListCommandsCountAgainstTheChatRate) {
 }
 
 }  // namespace
+
+// Sends a login of `name` from the connected user `id`.
+void LogIn(CoreWorld* w, uint32_t id, const std::string& name) {
+  ZBXM_LOGIN login{};
+  std::snprintf(login.name, sizeof login.name, "%s", name.c_str());
+  std::snprintf(login.password, sizeof login.password, "geheim1");
+  login.version = 1;
+  w->Send(id, login);
+}
+
+// Ticks on the same clock time (at most 10 s) until `done` holds.
+void TickUntil(CoreWorld* w, const std::function<bool()>& done) {
+  for (int i = 0; i < 1000 && !done(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    w->core->Tick(w->nowMs);
+  }
+}
+
+// The refusal codes user `id` got.
+std::vector<int32_t> Refusals(const CoreWorld& w, uint32_t id) {
+  std::vector<int32_t> codes;
+  for (const ZBXM_LOGINFAILED& m : w.outbox.Of<ZBXM_LOGINFAILED>(id, ZBXMSG_LOGINFAILED)) codes.push_back(m.reason);
+  return codes;
+}
+
+// The account writes that finish logins wait on their own thread: meanwhile the world goes on,
+// the name being admitted cannot log in twice, a user who leaves finds the created account at the
+// next login, and a write still queued when the server stops is made.
+TEST(WorldCore, LoginWritesWaitOffTheMainThreadWhileTheWorldGoesOn) {
+  CoreWorld w(true);
+  w.Join(1, "Anna");
+  ASSERT_FALSE(w.loginStore->threads.empty());
+  for (const std::thread::id& thread : w.loginStore->threads) EXPECT_NE(thread, std::this_thread::get_id());
+
+  w.loginStore->Close();
+  w.core->UserConnected(2);
+  LogIn(&w, 2, "Anna");  // while Anna is on: refused at once, no write
+  w.core->UserConnected(3);
+  w.core->UserConnected(4);
+  ZBXM_FIRSTLOGIN bob{};
+  std::snprintf(bob.name, sizeof bob.name, "Bob");
+  std::snprintf(bob.password, sizeof bob.password, "geheim1");
+  bob.version = 1;
+  bob.hair = bob.armLeft = bob.armRight = bob.body = bob.sex = 1;
+  w.Send(3, bob);
+  w.Send(4, bob);  // the same name again: refused once the first is written
+  TickUntil(&w, [&w] { return w.loginStore->Waiting() && !Refusals(w, 2).empty(); });
+  EXPECT_EQ(Refusals(w, 2), std::vector<int32_t>{ZBX_LOGIN_ALREADYON});
+  // Bob's account waits at the gate; Anna goes on talking and is heard at once.
+  const size_t mark = w.outbox.sent.size();
+  Say(&w, 1, "Anna", "hallo");
+  EXPECT_EQ(ChatLines(w, 1, mark), std::vector<std::string>{"Anna: hallo"});
+  EXPECT_FALSE(w.core->Sessions().at(3).loggedIn);
+  // Bob leaves before his account is written; it is kept, and he gets in with it later.
+  w.core->UserRemoved(3);
+  w.loginStore->Open();
+  ACCOUNT stored;
+  TickUntil(&w, [&w] { return !Refusals(w, 4).empty(); });
+  EXPECT_EQ(Refusals(w, 4), std::vector<int32_t>{ZBX_LOGIN_NAMETAKEN});
+  ASSERT_EQ(w.store.Find("Bob", &stored), STORE_RESULT::OK);
+  w.core->UserConnected(5);
+  LogIn(&w, 5, "Bob");
+  EXPECT_TRUE(w.AwaitLogin(5));
+
+  // A registration still being written when the server stops is written before the core is gone.
+  w.loginStore->Close();
+  w.core->UserConnected(6);
+  ZBXM_FIRSTLOGIN cleo = bob;
+  std::snprintf(cleo.name, sizeof cleo.name, "Cleo");
+  w.Send(6, cleo);
+  TickUntil(&w, [&w] { return w.loginStore->Waiting(); });
+  std::thread opener([&w] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    w.loginStore->Open();
+  });
+  w.core->Close();
+  w.core.reset();
+  opener.join();
+  EXPECT_EQ(w.store.Find("Cleo", &stored), STORE_RESULT::OK);
+}

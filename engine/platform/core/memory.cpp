@@ -14,3 +14,12 @@ bool PLAT_ReturnLargeBlocks(size_t bytes) {
   return false;
 #endif
 }
+
+bool PLAT_KeepHeapSlack(size_t bytes) {
+#if defined(__GLIBC__)
+  return mallopt(M_TOP_PAD, static_cast<int>(bytes)) == 1 && mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * bytes)) == 1;
+#else
+  (void)bytes;
+  return false;
+#endif
+}

@@ -18,6 +18,7 @@ void Wipe(std::string* password) {
 PASSWORD_WORKERS::PASSWORD_WORKERS(int threads) : threadCount_(std::max(threads, 1)) {}
 
 PASSWORD_WORKERS::~PASSWORD_WORKERS() {
+  for (JOB& job : waiting_) Wipe(&job.password);
   {
     std::lock_guard<std::mutex> guard(mutex_);
     stopping_ = true;
@@ -37,19 +38,30 @@ void PASSWORD_WORKERS::Verify(uint64_t ticket, const std::string& password, cons
 }
 
 std::vector<PASSWORD_RESULT> PASSWORD_WORKERS::Finished() {
+  HandOver();
   std::vector<PASSWORD_RESULT> done;
-  std::lock_guard<std::mutex> guard(mutex_);
-  done.swap(finished_);
+  std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
+  if (lock.owns_lock()) done.swap(finished_);
   return done;
 }
 
 void PASSWORD_WORKERS::Queue(JOB job) {
+  waiting_.push_back(std::move(job));
+  HandOver();
+}
+
+void PASSWORD_WORKERS::HandOver() {
+  if (waiting_.empty()) return;
   {
-    std::lock_guard<std::mutex> guard(mutex_);
-    jobs_.push_back(std::move(job));
-    if (static_cast<int>(threads_.size()) < threadCount_) threads_.emplace_back([this] { Work(); });
+    std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) return;
+    for (JOB& job : waiting_) {
+      jobs_.push_back(std::move(job));
+      if (static_cast<int>(threads_.size()) < threadCount_) threads_.emplace_back([this] { Work(); });
+    }
+    waiting_.clear();
   }
-  wake_.notify_one();
+  wake_.notify_all();
 }
 
 void PASSWORD_WORKERS::Work() {

@@ -3,7 +3,9 @@
 // noticeable part of a second). Jobs are taken oldest first; the main thread collects the finished
 // ones when it likes. The threads start with the first job; the destructor lets the jobs being
 // worked on finish and drops the others. The workers run at a lower priority than the rest of the
-// server. Passwords are wiped from the jobs once used.
+// server, so the main thread never waits for their lock (a worker preempted while holding it could
+// keep it for a long time): what it cannot hand over or collect at once waits for its next call.
+// Passwords are wiped from the jobs once used.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -35,7 +37,8 @@ class PASSWORD_WORKERS {
   void Hash(uint64_t ticket, const std::string& password, PASSWORD_COST cost);
   // Queues checking `password` against `hash`; its result carries `ticket`.
   void Verify(uint64_t ticket, const std::string& password, const std::string& hash);
-  // The jobs finished since the last call, in the order they finished.
+  // The jobs finished since the last call, in the order they finished; hands queued jobs over to
+  // the workers, so the main thread calls it regularly.
   std::vector<PASSWORD_RESULT> Finished();
 
  private:
@@ -48,9 +51,12 @@ class PASSWORD_WORKERS {
   };
 
   void Queue(JOB job);
+  // Moves the jobs queued on the main thread to the workers when their lock is free.
+  void HandOver();
   void Work();
 
   const int threadCount_;
+  std::vector<JOB> waiting_;  // main thread only: queued, not yet handed over
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<JOB> jobs_;

@@ -73,6 +73,8 @@ std::string PercentDecoded(const std::string& text) {
 
 bool ACCOUNT_IsServerAddress(const std::string& database) { return SchemeLength(database) > 0; }
 
+bool ACCOUNT_CanOpenTwice(const std::string& database) { return database != ":memory:" && !database.empty(); }
+
 std::string ACCOUNT_DatabaseForDisplay(const std::string& database) {
   if (!ACCOUNT_IsServerAddress(database)) return database;
   std::vector<std::pair<size_t, size_t>> spans = ParameterPasswordSpans(database);

@@ -10,6 +10,9 @@
 
 // True when `database` is a PostgreSQL address rather than an SQLite file name.
 bool ACCOUNT_IsServerAddress(const std::string& database);
+// True when a second store opened on `database` holds the same accounts (anything but SQLite's
+// private in-memory database).
+bool ACCOUNT_CanOpenTwice(const std::string& database);
 // `database` fit for a log line: an address with its password (in the user part or a password=
 // parameter) replaced by "***"; a file name as it is.
 std::string ACCOUNT_DatabaseForDisplay(const std::string& database);
