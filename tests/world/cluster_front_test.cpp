@@ -16,7 +16,6 @@ using std::chrono::seconds;
 using worldtest::AllLines;
 using worldtest::ClusterWorld;
 using worldtest::EntryOf;
-using worldtest::Front;
 using worldtest::Left;
 using worldtest::Pump;
 using worldtest::Say;
@@ -60,11 +59,11 @@ TEST_F(ClusterWorld, AfterTheNatsServerRestartsTheNodesReconnectAndPlayersMeetAg
       << AllLines(nodeA.get()) << AllLines(nodeB.get());
 
   // Long enough away that each node lets the other's figures go.
-  StopNats();
+  nats_->Stop();
   const int32_t bertAtAnna = EntryOf(anna, "Bert").id;
   const int32_t annaAtBert = EntryOf(bert, "Anna").id;
   ASSERT_TRUE(Pump({&anna, &bert}, [&] { return Left(anna, bertAtAnna) && Left(bert, annaAtBert); }, 10000));
-  ASSERT_TRUE(StartNats()) << AllLines(nats_.get());
+  ASSERT_TRUE(nats_->Start()) << nats_->Log();
 
   // Nobody restarts the nodes: they come back on their own and tell each other who is where.
   ASSERT_TRUE(Pump({&anna, &bert}, [&] { return Entries(anna, "Bert") == 2 && Entries(bert, "Anna") == 2; }, 10000))
@@ -87,21 +86,21 @@ TEST_F(ClusterWorld, AfterTheNatsServerRestartsTheNodesReconnectAndPlayersMeetAg
 }
 
 TEST_F(ClusterWorld, APlayerOfAKilledNodeComesBackThroughTheFrontOnTheOtherNode) {
-  if (Front::Program().empty()) GTEST_SKIP() << "haproxy is not installed; the front's test needs it";
+  if (HaproxyFront::Program().empty()) GTEST_SKIP() << "haproxy is not installed; the front's test needs it";
   const auto folderA = NodeFolder("alpha");
   const auto folderB = NodeFolder("beta");
   uint16_t portA = 0, portB = 0;
   auto nodeA = StartNode(*folderA, &portA);
   auto nodeB = StartNode(*folderB, &portB);
   ASSERT_TRUE(portA && portB);
-  Front front({portA, portB});
+  HaproxyFront front({portA, portB}, 200);
   ASSERT_TRUE(front.Ready());
 
   // Both come through the one address; with Anna's connection open, Bert gets the other node.
-  auto anna = std::make_unique<WorldClient>(front.port);
+  auto anna = std::make_unique<WorldClient>(front.Port());
   anna->Register("Anna", "geheim1");
   ASSERT_TRUE(Pump({anna.get()}, [&] { return anna->LoginResult() > 0; }, 10000));
-  WorldClient bert(front.port);
+  WorldClient bert(front.Port());
   bert.Register("Bert", "geheim1");
   ASSERT_TRUE(Pump({anna.get(), &bert}, [&] { return EntryOf(*anna, "Bert").id != 0 && EntryOf(bert, "Anna").id != 0; },
                    10000));
@@ -127,7 +126,7 @@ TEST_F(ClusterWorld, APlayerOfAKilledNodeComesBackThroughTheFrontOnTheOtherNode)
   // Anna's client connects to the same address again until the login is hers once the lease ran out.
   std::unique_ptr<WorldClient> again;
   for (int attempt = 0; attempt < 30; ++attempt) {
-    again = std::make_unique<WorldClient>(front.port);
+    again = std::make_unique<WorldClient>(front.Port());
     if (again->id != 0) {
       again->Login("Anna", "geheim1");
       Pump({again.get(), &bert}, [&] { return again->LoginResult() != 0 || again->Lost(); });
