@@ -112,11 +112,15 @@ HaproxyFront::HaproxyFront(const std::vector<uint16_t>& nodePorts, int checkMs, 
     return;
   }
   port_ = FreeLoopbackPort();
+  // Whether HAProxy is up is asked on a frontend of its own: a connection to the clients' port would
+  // reach a node and count there as a client until the node gives up on it.
+  const uint16_t readyPort = FreeLoopbackPort();
   {
     std::ofstream cfg(folder_ + "/haproxy.cfg");
     cfg << "global\n    maxconn 4000\n"
         << "defaults\n    mode tcp\n    timeout connect 2s\n    timeout client 10m\n    timeout server 10m\n"
         << "    timeout queue 60s\n    retries 3\n    option redispatch\n"
+        << "frontend ready\n    mode http\n    bind 127.0.0.1:" << readyPort << "\n    monitor-uri /ready\n"
         << "frontend world\n    bind 127.0.0.1:" << port_ << "\n    default_backend nodes\n"
         << "backend nodes\n    balance leastconn\n";
     for (size_t i = 0; i < nodePorts.size(); ++i) {
@@ -127,7 +131,7 @@ HaproxyFront::HaproxyFront(const std::vector<uint16_t>& nodePorts, int checkMs, 
   }
   process_ = std::make_unique<ChildProcess>(Program(), std::vector<std::string>{"-f", folder_ + "/haproxy.cfg", "-db"});
   for (int attempt = 0; attempt < 200 && !ready_ && process_->Running(); ++attempt) {
-    const int s = ConnectLoopback(port_);
+    const int s = ConnectLoopback(readyPort);
     ready_ = s >= 0;
     if (ready_) close(s);
     if (!ready_) std::this_thread::sleep_for(milliseconds(50));
