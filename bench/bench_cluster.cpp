@@ -165,12 +165,13 @@ CROWD_RESULT FinishCrowds(std::vector<std::unique_ptr<LOAD_CROWD>>* crowds, int 
 
 // The observers' figures of one span, in one line.
 void PrintObservers(const LOAD_OBSERVERS::SPAN& span) {
-  std::printf("  observer chat latency p50 %.0f ms, p99 %.0f ms; observer lines lost %d of %d\n",
+  std::printf("  observer chat latency p50 %.0f ms, p99 %.0f ms; observer lines lost (not there 60 s later) %d of %d\n",
               LOAD_Percentile(span.latencies, 0.50), LOAD_Percentile(span.latencies, 0.99), span.lost, span.said);
 }
 
 void PrintCrowd(const CROWD_RESULT& crowd, int users) {
-  std::printf("  crowd: %d of %d logged in; chat lines %llu, delivered %llu of %llu (%llu lost)\n", crowd.loggedIn, users,
+  std::printf("  crowd: %d of %d logged in; chat lines %llu, delivered %llu of %llu (%llu not there 20 s after the run)\n",
+              crowd.loggedIn, users,
               crowd.lines, crowd.delivered, crowd.expected,
               crowd.expected > crowd.delivered ? crowd.expected - crowd.delivered : 0ULL);
   for (const std::string& line : crowd.latencies) std::printf("    %s\n", line.c_str());
@@ -185,6 +186,13 @@ bool Await(F done, seconds timeout) {
     std::this_thread::sleep_for(milliseconds(200));
   }
   return done();
+}
+
+// The observers' lines said in [from, to), once every one of them arrived or 60 s passed: a line
+// counts as lost only when it never came, not when it came late.
+LOAD_OBSERVERS::SPAN Lines(LOAD_OBSERVERS& observers, int64_t from, int64_t to) {
+  Await([&] { return observers.AllArrivedBy(to) >= 0; }, seconds(60));
+  return observers.Measure(from, to);
 }
 
 // The anchor: one plain server, every user on one layer.
@@ -216,8 +224,7 @@ bool Anchor(const Layers& layers, const OPTIONS& options) {
   const int64_t to = LOAD_NowMs();
   const double percent = cpu.Percent(static_cast<double>(to - from) / 1000.0);
   const double rss = MiB(server.Process(), "VmRSS");
-  std::this_thread::sleep_for(seconds(2));
-  const LOAD_OBSERVERS::SPAN span = observers.Measure(from, to);
+  const LOAD_OBSERVERS::SPAN span = Lines(observers, from, to);
   observers.Speak(false);
   const CROWD_RESULT crowd = FinishCrowds(&crowds, crowdSeconds + 90);
   std::printf("anchor: %d users on one plain server, 1 layer, %d s measured\n", options.anchorUsers, options.seconds);
@@ -354,8 +361,7 @@ bool RunCluster(const Layers& layers, const OPTIONS& options) {
   double crowdPercent = 0;
   for (const CPU_SPAN& cpu : crowdCpu) crowdPercent += cpu.Percent(span);
   const double natsRss = MiB(*cluster.Nats().Process(), "VmRSS");
-  std::this_thread::sleep_for(seconds(2));
-  const LOAD_OBSERVERS::SPAN lines = observers.Measure(from, to);
+  const LOAD_OBSERVERS::SPAN lines = Lines(observers, from, to);
   observers.Speak(false);
   const CROWD_RESULT crowd = FinishCrowds(&crowds, crowdSeconds + 90);
 

@@ -118,7 +118,7 @@ front_port=$(free_port)
 {
   printf 'global\n    log stdout format raw local0 info\n    maxconn 4096\n'
   printf 'defaults\n    mode tcp\n    log global\n    option tcplog\n'
-  printf '    timeout connect 5s\n    timeout client 10m\n    timeout server 10m\n'
+  printf '    timeout connect 5s\n    timeout client 10m\n    timeout server 10m\n    retries 3\n    option redispatch\n'
   printf 'frontend world\n    bind 127.0.0.1:%s\n    default_backend nodes\n' "$front_port"
   printf 'backend nodes\n    balance leastconn\n'
   for node in "${nodes[@]}"; do
