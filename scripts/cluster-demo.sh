@@ -83,12 +83,13 @@ rm -f "$pg_folder/password"
 "${as_postgres[@]}" "$pg_bin/postgres" -D "$pg_folder/data" -k "$pg_folder" -c listen_addresses= >"$run/postgres.log" 2>&1 &
 started+=($!)
 # The superuser and the nodes' role zorbelix share the random password; the nodes find it in a
-# password file (owner only), never in world.ini or a log.
-(umask 077 && printf '*:*:*:*:%s\n' "$pg_password" >"$run/pgpass")
-export PGPASSFILE=$run/pgpass
+# password file (owner only, removed with the server's folder), never in world.ini or a log.
+(umask 077 && printf '*:*:*:*:%s\n' "$pg_password" >"$pg_folder/pgpass")
+export PGPASSFILE=$pg_folder/pgpass
 wait_for 30 "$pg_bin/pg_isready" -h "$pg_folder" -d postgres || { echo "error: PostgreSQL did not start" >&2; cat "$run/postgres.log" >&2; exit 1; }
-"$pg_bin/psql" -h "$pg_folder" -U postgres -d postgres -q -v ON_ERROR_STOP=1 \
-  -c "CREATE ROLE zorbelix LOGIN PASSWORD '$pg_password';"
+# The statement goes in on standard input, so that the password never shows in a process list.
+printf "CREATE ROLE zorbelix LOGIN PASSWORD '%s';\n" "$pg_password" |
+  "$pg_bin/psql" -h "$pg_folder" -U postgres -d postgres -q -v ON_ERROR_STOP=1
 "$pg_bin/createdb" -h "$pg_folder" -U postgres --owner zorbelix --encoding UTF8 --template template0 zorbelix
 database="postgresql://zorbelix@/zorbelix?host=$pg_folder"
 
@@ -166,10 +167,14 @@ echo "== two headless clients through HAProxy: Anna, and 3 s later Bert"
 # Anna greets once Bert is in; Bert answers; both stay until the other's line has arrived.
 start_client Anna "Hallo Bert, hier ist Anna!" 9000 9000
 sleep 3
-start_client Bert "Hallo Anna! Gruesse von Bert." 10000 6000
-status=0
-for pid in "${client_pids[@]}"; do wait "$pid" || status=$?; done
-echo "== the clients ended (exit code of the last failing one: $status)"
+start_client Bert "Hallo Anna! Grüße von Bert." 10000 6000
+codes=()
+for pid in "${client_pids[@]}"; do
+  code=0
+  wait "$pid" || code=$?
+  codes+=("$code")
+done
+echo "== the clients ended (exit codes: Anna ${codes[0]}, Bert ${codes[1]})"
 
 landed_on() {  # the node whose log names NAME's login
   for node in "${nodes[@]}"; do
@@ -184,7 +189,9 @@ anna_node=$(landed_on Anna)
 bert_node=$(landed_on Bert)
 echo "== where the users landed (from the nodes' logs):"
 for node in "${nodes[@]}"; do
-  echo "   $node: $(grep -E "logged in as user|left the world|registered" "$run/$node.log" | sed 's/^zorbelix_server: //' | paste -sd';' - | sed 's/;/; /g')"
+  what=$(grep -E "logged in as user|left the world|registered" "$run/$node.log" | sed 's/^zorbelix_server: //' |
+    paste -sd';' - | sed 's/;/; /g')
+  echo "   $node: ${what:-nobody}"
 done
 echo "   Anna landed on $anna_node, Bert on $bert_node"
 echo "== what they heard (from the clients' logs):"
@@ -198,6 +205,7 @@ grep -a -E "world nodes/" "$run/haproxy.log" | sed 's/^/   /' | tail -n 6 || tru
 ok=1
 [ "$anna_node" != none ] && [ "$bert_node" != none ] && [ "$anna_node" != "$bert_node" ] || ok=0
 [ -n "$anna_heard" ] && [ -n "$bert_heard" ] || ok=0
+[ "${codes[0]}" -eq 0 ] && [ "${codes[1]}" -eq 0 ] || ok=0
 if [ "$ok" -eq 1 ]; then
   echo "== Anna (on $anna_node) and Bert (on $bert_node) met on the first layer and heard each other"
 else
