@@ -44,6 +44,7 @@ constexpr int kMaxUsersPerServer = 250;  // the world server's own limit
 constexpr int kWarmUpSeconds = 5;
 constexpr int kCheckMs = 1000;           // HAProxy's health check
 constexpr const char* kLoginLine = " logged in as user ";
+constexpr const char* kDroppedLine = "passed its limit";  // a connection that could not keep up
 
 struct OPTIONS {
   int nodes = 4;
@@ -141,6 +142,7 @@ std::vector<std::unique_ptr<LOAD_CROWD>> StartCrowds(uint16_t port, const std::s
 struct CROWD_RESULT {
   unsigned long long lines = 0, delivered = 0, expected = 0;
   int loggedIn = 0;
+  int disconnected = 0;  // connections the servers ended unasked
   std::vector<std::string> latencies;
 };
 CROWD_RESULT FinishCrowds(std::vector<std::unique_ptr<LOAD_CROWD>>* crowds, int seconds) {
@@ -154,9 +156,11 @@ CROWD_RESULT FinishCrowds(std::vector<std::unique_ptr<LOAD_CROWD>>* crowds, int 
       result.delivered += delivered;
       result.expected += expected;
     }
-    int users = 0, in = 0;
-    if (std::sscanf(LOAD_SummaryLine(summary, "users:").c_str(), "users: %d, logged in %d", &users, &in) == 2) {
+    int users = 0, in = 0, refused = 0, lost = 0;
+    if (std::sscanf(LOAD_SummaryLine(summary, "users:").c_str(),
+                    "users: %d, logged in %d, refused %d, unexpected disconnects %d", &users, &in, &refused, &lost) == 4) {
       result.loggedIn += in;
+      result.disconnected += lost;
     }
     result.latencies.push_back(LOAD_SummaryLine(summary, "chat latency"));
   }
@@ -170,8 +174,9 @@ void PrintObservers(const LOAD_OBSERVERS::SPAN& span) {
 }
 
 void PrintCrowd(const CROWD_RESULT& crowd, int users) {
-  std::printf("  crowd: %d of %d logged in; chat lines %llu, delivered %llu of %llu (%llu not there 20 s after the run)\n",
-              crowd.loggedIn, users,
+  std::printf("  crowd: %d of %d logged in, %d disconnected; chat lines %llu, delivered %llu of %llu (%llu not there 20 s "
+              "after the run)\n",
+              crowd.loggedIn, users, crowd.disconnected,
               crowd.lines, crowd.delivered, crowd.expected,
               crowd.expected > crowd.delivered ? crowd.expected - crowd.delivered : 0ULL);
   for (const std::string& line : crowd.latencies) std::printf("    %s\n", line.c_str());
@@ -230,7 +235,8 @@ bool Anchor(const Layers& layers, const OPTIONS& options) {
   std::printf("anchor: %d users on one plain server, 1 layer, %d s measured\n", options.anchorUsers, options.seconds);
   PrintObservers(span);
   PrintCrowd(crowd, crowdUsers);
-  std::printf("  server: CPU %.0f%% of one core, RSS %.1f MiB\n", percent, rss);
+  std::printf("  server: CPU %.0f%% of one core, RSS %.1f MiB, %d connections dropped for a full queue\n", percent, rss,
+              server.Count(kDroppedLine));
   return true;
 }
 
@@ -319,7 +325,14 @@ bool RunCluster(const Layers& layers, const OPTIONS& options) {
   const int crowdUsers = options.users - LOAD_OBSERVERS::kCount;
   if (!cluster.Register(crowdUsers)) return false;
 
-  // Both observers through HAProxy: with the first one's connection open, the second gets another node.
+  // Both observers through HAProxy: with the first one's connection open, the second gets another
+  // node once the nodes have closed the registering crowd's connections (a node closes a connection
+  // some seconds after its user left; until then HAProxy counts it).
+  const auto idle = [&] {
+    const std::vector<int> sessions = cluster.Front().Sessions();
+    return !sessions.empty() && std::all_of(sessions.begin(), sessions.end(), [](int n) { return n == 0; });
+  };
+  if (!Await(idle, seconds(60))) std::printf("HAProxy still holds connections of the registration\n");
   std::vector<int> nodeLoginsBefore;
   for (size_t k = 0; k < cluster.Nodes().size(); ++k) nodeLoginsBefore.push_back(cluster.Logins(k));
   const int loginsBefore = cluster.Logins();
@@ -371,8 +384,10 @@ bool RunCluster(const Layers& layers, const OPTIONS& options) {
   PrintObservers(lines);
   PrintCrowd(crowd, crowdUsers);
   for (size_t k = 0; k < cluster.Nodes().size(); ++k) {
-    std::printf("  node%zu: %d users, CPU %.0f%% of one core, RSS %.1f MiB (peak %.1f MiB)\n", k,
-                cluster.Logins(k) - nodeLoginsBefore[k], nodePercent[k], nodeRss[k], nodePeak[k]);
+    std::printf("  node%zu: %d users, CPU %.0f%% of one core, RSS %.1f MiB (peak %.1f MiB), %d connections dropped for a full "
+                "queue\n",
+                k, cluster.Logins(k) - nodeLoginsBefore[k], nodePercent[k], nodeRss[k], nodePeak[k],
+                cluster.Nodes()[k]->Count(kDroppedLine));
   }
   if (countedFrom && countedTo) {
     std::printf("  nats-server: %.0f messages/s in, %.0f messages/s out; CPU %.0f%% of one core, RSS %.1f MiB\n",

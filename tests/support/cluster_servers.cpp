@@ -5,11 +5,14 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "tests/support/child_process.h"
@@ -29,6 +32,18 @@ int ConnectLoopback(uint16_t port) {
   if (s >= 0 && connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return s;
   if (s >= 0) close(s);
   return -1;
+}
+
+// Sends `request` over the connected socket `s`, reads the answer to its end and closes `s`.
+std::string Ask(int s, const std::string& request) {
+  std::string answer;
+  if (send(s, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = recv(s, buffer, sizeof buffer, 0)) > 0) answer.append(buffer, static_cast<size_t>(got));
+  }
+  close(s);
+  return answer;
 }
 
 // The number after "\"key\":" in a JSON text, or false.
@@ -86,14 +101,7 @@ void NatsServer::Stop() {
 bool NatsServer::Counts(uint64_t* in, uint64_t* out) const {
   const int s = ConnectLoopback(monitorPort_);
   if (s < 0) return false;
-  const std::string request = "GET /varz HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
-  std::string answer;
-  if (send(s, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = recv(s, buffer, sizeof buffer, 0)) > 0) answer.append(buffer, static_cast<size_t>(got));
-  }
-  close(s);
+  const std::string answer = Ask(s, "GET /varz HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
   return JsonNumber(answer, "in_msgs", in) && JsonNumber(answer, "out_msgs", out);
 }
 
@@ -117,7 +125,7 @@ HaproxyFront::HaproxyFront(const std::vector<uint16_t>& nodePorts, int checkMs, 
   const uint16_t readyPort = FreeLoopbackPort();
   {
     std::ofstream cfg(folder_ + "/haproxy.cfg");
-    cfg << "global\n    maxconn 4000\n"
+    cfg << "global\n    maxconn 4000\n    stats socket " << folder_ << "/stats.sock mode 600\n"
         << "defaults\n    mode tcp\n    timeout connect 2s\n    timeout client 10m\n    timeout server 10m\n"
         << "    timeout queue 60s\n    retries 3\n    option redispatch\n"
         << "frontend ready\n    mode http\n    bind 127.0.0.1:" << readyPort << "\n    monitor-uri /ready\n"
@@ -145,4 +153,26 @@ HaproxyFront::~HaproxyFront() {
   }
   std::error_code ignored;
   if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+}
+
+std::vector<int> HaproxyFront::Sessions() const {
+  std::vector<int> sessions;
+  const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s/stats.sock", folder_.c_str());
+  if (s < 0 || connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (s >= 0) close(s);
+    return sessions;
+  }
+  // CSV lines "nodes,nodeN,qcur,qmax,scur,...": the current sessions are the fifth field.
+  std::istringstream lines(Ask(s, "show stat\n"));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.compare(0, 10, "nodes,node") != 0) continue;
+    std::istringstream fields(line);
+    std::string field;
+    for (int i = 0; i < 5; ++i) std::getline(fields, field, ',');
+    sessions.push_back(std::atoi(field.c_str()));
+  }
+  return sessions;
 }

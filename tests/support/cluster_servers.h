@@ -58,6 +58,9 @@ class HaproxyFront {
   bool Ready() const { return ready_; }
   // The port the clients connect to.
   uint16_t Port() const { return port_; }
+  // The connections HAProxy holds to each node now (in the order of the ports given), read from
+  // its statistics socket; empty when it did not answer.
+  std::vector<int> Sessions() const;
   // The process, or null when it could not be set up.
   ChildProcess* Process() const { return process_.get(); }
 
