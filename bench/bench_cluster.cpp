@@ -45,6 +45,7 @@ constexpr int kWarmUpSeconds = 5;
 constexpr int kCheckMs = 1000;           // HAProxy's health check
 constexpr const char* kLoginLine = " logged in as user ";
 constexpr const char* kDroppedLine = "passed its limit";  // a connection that could not keep up
+constexpr const char* kNatsLostLine = "lost the NATS connection";
 
 struct OPTIONS {
   int nodes = 4;
@@ -111,6 +112,14 @@ class Server {
  private:
   ChildProcess process_;
 };
+
+// How often nats-server cut off a client that did not read fast enough.
+int SlowConsumers(const NatsServer& nats) {
+  const std::string log = nats.Log();
+  int count = 0;
+  for (size_t at = log.find("Slow Consumer"); at != std::string::npos; at = log.find("Slow Consumer", at + 1)) ++count;
+  return count;
+}
 
 // CPU share (% of one core) of a process between two readings.
 struct CPU_SPAN {
@@ -224,10 +233,14 @@ bool Anchor(const Layers& layers, const OPTIONS& options) {
   std::this_thread::sleep_for(seconds(kWarmUpSeconds));
   CPU_SPAN cpu;
   cpu.Start(server.Process().Pid());
+  std::vector<CPU_SPAN> crowdCpu(crowds.size());
+  for (size_t k = 0; k < crowds.size(); ++k) crowdCpu[k].Start(crowds[k]->Pid());
   const int64_t from = LOAD_NowMs();
   std::this_thread::sleep_for(seconds(options.seconds));
   const int64_t to = LOAD_NowMs();
   const double percent = cpu.Percent(static_cast<double>(to - from) / 1000.0);
+  double crowdPercent = 0;
+  for (const CPU_SPAN& each : crowdCpu) crowdPercent += each.Percent(static_cast<double>(to - from) / 1000.0);
   const double rss = MiB(server.Process(), "VmRSS");
   const LOAD_OBSERVERS::SPAN span = Lines(observers, from, to);
   observers.Speak(false);
@@ -237,6 +250,7 @@ bool Anchor(const Layers& layers, const OPTIONS& options) {
   PrintCrowd(crowd, crowdUsers);
   std::printf("  server: CPU %.0f%% of one core, RSS %.1f MiB, %d connections dropped for a full queue\n", percent, rss,
               server.Count(kDroppedLine));
+  std::printf("  the crowd's zorbelix_bot processes %.0f%% of one core\n", crowdPercent);
   return true;
 }
 
@@ -385,13 +399,15 @@ bool RunCluster(const Layers& layers, const OPTIONS& options) {
   PrintCrowd(crowd, crowdUsers);
   for (size_t k = 0; k < cluster.Nodes().size(); ++k) {
     std::printf("  node%zu: %d users, CPU %.0f%% of one core, RSS %.1f MiB (peak %.1f MiB), %d connections dropped for a full "
-                "queue\n",
+                "queue, NATS connection lost %d times\n",
                 k, cluster.Logins(k) - nodeLoginsBefore[k], nodePercent[k], nodeRss[k], nodePeak[k],
-                cluster.Nodes()[k]->Count(kDroppedLine));
+                cluster.Nodes()[k]->Count(kDroppedLine), cluster.Nodes()[k]->Count(kNatsLostLine));
   }
   if (countedFrom && countedTo) {
-    std::printf("  nats-server: %.0f messages/s in, %.0f messages/s out; CPU %.0f%% of one core, RSS %.1f MiB\n",
-                static_cast<double>(inTo - inFrom) / span, static_cast<double>(outTo - outFrom) / span, natsPercent, natsRss);
+    std::printf("  nats-server: %.0f messages/s in, %.0f messages/s out; CPU %.0f%% of one core, RSS %.1f MiB; %d slow "
+                "consumers cut off\n",
+                static_cast<double>(inTo - inFrom) / span, static_cast<double>(outTo - outFrom) / span, natsPercent, natsRss,
+                SlowConsumers(cluster.Nats()));
   } else {
     std::printf("  nats-server: its monitoring port did not answer; CPU %.0f%% of one core\n", natsPercent);
   }

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "engine/base/src/mem.h"
+#include "engine/common/src/list/mtx_qlist.h"
 #include "engine/net/src/krnl_client.h"
 #include "engine/net/src/netdrv.h"
 #include "engine/net/src/netmsg.h"
@@ -69,6 +70,13 @@ double LOAD_CpuSeconds(pid_t pid) {
 bool LOAD_OBSERVER::Connect(uint16_t port) {
   if (flow_.Start(this, NET_MODE_CLIENT) != 0) return false;
   return SendLogonRequest(flow_.driver, name_.c_str(), "not-set", port, 127, 0, 0, 1) != nullptr;
+}
+
+void LOAD_OBSERVER::Tick() {
+  int handled = 0;
+  do {
+    flow_.Tick();
+  } while (++handled < kTickEnvelopes && flow_.driver && MTX_QLIST_Count(flow_.driver->readQueue) > 0);
 }
 
 void LOAD_OBSERVER::LogIn(bool registering) {

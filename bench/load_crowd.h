@@ -29,11 +29,16 @@ double LOAD_CpuSeconds(pid_t pid);
 // lines arrive. Ticked by the observers' thread only; the figures are read under the mutex.
 class LOAD_OBSERVER : public NETAPI_BASE {
  public:
+  static constexpr int kTickEnvelopes = 1000;
+
   explicit LOAD_OBSERVER(std::string name) : name_(std::move(name)) {}
 
   // Starts the kernel connection to 127.0.0.1:`port`; false when it could not be sent.
   bool Connect(uint16_t port);
-  void Tick() { flow_.Tick(); }
+  // Handles what has arrived (up to kTickEnvelopes envelopes): the kernel hands over one envelope
+  // per tick, and an observer that took one per pass of its loop would itself fall behind a busy
+  // layer and time its own backlog.
+  void Tick();
   void Stop() { flow_.Remove(); }
   // Registers (or logs in) once the kernel accepted the connection.
   void LogIn(bool registering);
