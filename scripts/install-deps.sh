@@ -9,8 +9,10 @@ packages=(build-essential cmake ninja-build ccache pkg-config
           libsqlite3-dev libpq-dev libsodium-dev libnats-dev nlohmann-json3-dev libstb-dev
           fonts-dejavu-core python3-pil)
 if [ "$role" = test ]; then
-  # postgresql, nats-server: the account-store and cluster tests start throwaway servers of their own.
-  packages+=(googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb x11-utils postgresql nats-server)
+  # postgresql, nats-server, haproxy: the account-store and cluster tests, the cluster's load run and
+  # scripts/cluster-demo.sh start throwaway servers of their own.
+  packages+=(googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev xvfb x11-utils postgresql nats-server
+             haproxy)
 fi
 
 missing=()

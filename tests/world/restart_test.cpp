@@ -15,6 +15,7 @@ namespace {
 using std::chrono::seconds;
 using worldtest::PortOf;
 using worldtest::Pump;
+using worldtest::Say;
 using worldtest::Settle;
 using worldtest::WorldClient;
 using worldtest::WorldFolder;
@@ -46,14 +47,6 @@ void ComeBack(WorldClient* c, const std::string& name) {
   c->Login(name, "geheim1");
   ASSERT_TRUE(Pump({c}, [&] { return !c->Received<ZBXM_ENTERLAYER>(ZBXMSG_ENTERLAYER).empty(); }));
   ASSERT_EQ(c->LoginResult(), static_cast<int32_t>(c->id));
-}
-
-// Sends a chat line as the client writes it: "name: line".
-void Say(WorldClient* c, const std::string& name, const std::string& line) {
-  ZBXM_CHAT chat{};
-  std::snprintf(chat.text, sizeof chat.text, "%s: %s", name.c_str(), line.c_str());
-  chat.sender = static_cast<int32_t>(c->id);
-  c->Send(chat);
 }
 
 int32_t ItemOfType(const WorldClient& c, int32_t type) {

@@ -238,6 +238,13 @@ bool WorldClient::Lost() const {
   return client.api.Count("CLI_ConnectionLost") + client.api.Count("CLI_ConnectionClosed") > 0;
 }
 
+void Say(WorldClient* c, const std::string& name, const std::string& line) {
+  ZBXM_CHAT chat{};
+  std::snprintf(chat.text, sizeof chat.text, "%s: %s", name.c_str(), line.c_str());
+  chat.sender = static_cast<int32_t>(c->id);
+  c->Send(chat);
+}
+
 bool Pump(const std::vector<WorldClient*>& clients, const std::function<bool()>& done, int timeoutMs) {
   std::vector<nettest::Client*> raw;
   for (WorldClient* c : clients) raw.push_back(&c->client);

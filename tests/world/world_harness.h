@@ -115,6 +115,9 @@ class WorldClient {
   std::vector<std::string> Bodies(int32_t number) const;
 };
 
+// Sends a chat line as the client writes it: "name: line".
+void Say(WorldClient* c, const std::string& name, const std::string& line);
+
 // Ticks the clients until `done` holds or `timeoutMs` passes.
 bool Pump(const std::vector<WorldClient*>& clients, const std::function<bool()>& done, int timeoutMs = 5000);
 // Ticks the clients for `ms` milliseconds (to let anything that would arrive arrive).
