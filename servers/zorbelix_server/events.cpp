@@ -120,6 +120,7 @@ void WORLD_CORE::Announce(int16_t layer, const std::string& text) {
   AnnouncementBox(text, &m);
   router_.ToAll(ZBX_Build(m));
   AnnouncementVisit(layer);
+  if (peers_) peers_->Announce(text, layer);
   LOG_Write(nullptr, LOG_INFO, ("announcement: " + ToolText_ToUtf8(text)).c_str());
 }
 

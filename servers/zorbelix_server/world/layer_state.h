@@ -42,6 +42,11 @@ class LAYER_STATE {
   // negative). False when no such item lies here.
   bool Take(int32_t number, int64_t nowMs, int64_t respawnMs);
   const std::map<int32_t, WORLD_ITEM>& Items() const { return items_; }
+  // Lays item `number` of `type` on `square` because the layer's owner on another node says so;
+  // false when no empty spawn point of that type is there.
+  bool Put(int32_t number, int16_t type, ZBX_SQUARE square);
+  // Removes every item; their spawn points are due at once. The numbers of the items.
+  std::vector<int32_t> Clear();
 
   // Where a user coming from layer `from` appears: the walkable square nearest to this layer's
   // exit back to `from`, else the first start square.
