@@ -2,133 +2,25 @@
 // players on the two nodes see each other enter, move, change their look and leave and hear each
 // other; an account logged in on one node is refused on the other; a node killed with SIGKILL lets
 // its figures go and its logins free after the lease.
-#include <gtest/gtest.h>
-
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-
-#include "tests/support/child_process.h"
-#include "tests/support/postgres_server.h"
-#include "tests/world/world_harness.h"
+#include "tests/world/cluster_harness.h"
 
 namespace {
 
 using std::chrono::seconds;
-using worldtest::PortOf;
+using worldtest::AllLines;
+using worldtest::ClusterWorld;
+using worldtest::EntryOf;
+using worldtest::Left;
 using worldtest::Pump;
+using worldtest::Say;
 using worldtest::Settle;
 using worldtest::WorldClient;
-using worldtest::WorldFolder;
-
-constexpr int kLeaseSeconds = 3;
-
-// nats-server on PATH or in /usr/sbin, or "".
-std::string NatsServerProgram() {
-  std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  path += ":/usr/sbin:/usr/local/sbin";
-  size_t start = 0;
-  while (start <= path.size()) {
-    const size_t end = path.find(':', start) == std::string::npos ? path.size() : path.find(':', start);
-    const std::filesystem::path candidate = std::filesystem::path(path.substr(start, end - start)) / "nats-server";
-    if (!candidate.parent_path().empty() && access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    start = end + 1;
-  }
-  return "";
-}
-
-// A loopback port that was free a moment ago.
-uint16_t FreePort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  close(s);
-  return ntohs(address.sin_port);
-}
-
-std::string AllLines(ChildProcess* process) {
-  std::string all;
-  for (const std::string& line : process->Lines()) all += line + "\n";
-  return all;
-}
-
-// The ENTERLAYER of the figure named `name` that `c` received last, id 0 when none.
-ZBXM_ENTERLAYER EntryOf(const WorldClient& c, const std::string& name) {
-  ZBXM_ENTERLAYER found{};
-  for (const auto& m : c.Received<ZBXM_ENTERLAYER>(ZBXMSG_ENTERLAYER)) {
-    if (name == m.name) found = m;
-  }
-  return found;
-}
-
-bool Left(const WorldClient& c, int32_t id) {
-  for (const auto& m : c.Received<ZBXM_LEAVELAYER>(ZBXMSG_LEAVELAYER)) {
-    if (m.id == id) return true;
-  }
-  return false;
-}
-
-void Say(WorldClient* c, const std::string& name, const std::string& line) {
-  ZBXM_CHAT chat{};
-  std::snprintf(chat.text, sizeof chat.text, "%s: %s", name.c_str(), line.c_str());
-  chat.sender = static_cast<int32_t>(c->id);
-  c->Send(chat);
-}
-
-// A nats-server on a free loopback port, one PostgreSQL database, and the folders of two nodes.
-class ClusterWorld : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const std::string nats = NatsServerProgram();
-    if (nats.empty()) GTEST_SKIP() << "nats-server is not installed; the cluster tests need it";
-    std::string why;
-    if (!PostgresServer::Installed(&why)) GTEST_SKIP() << why;
-    PostgresServer* postgres = PostgresServer::Shared(&why);
-    ASSERT_NE(postgres, nullptr) << why;
-    database_ = postgres->NewDatabase(&why);
-    ASSERT_FALSE(database_.empty()) << why;
-    const std::string port = std::to_string(FreePort());
-    nats_ = std::make_unique<ChildProcess>(nats, std::vector<std::string>{"-a", "127.0.0.1", "-p", port});
-    ASSERT_FALSE(nats_->WaitForLine("Server is ready", seconds(10)).empty()) << AllLines(nats_.get());
-    natsAddress_ = "nats://127.0.0.1:" + port;
-  }
-
-  void TearDown() override {
-    if (nats_) nats_->Signal(SIGTERM);
-  }
-
-  // A node's folder named `node`, on the shared database and NATS server.
-  std::unique_ptr<WorldFolder> NodeFolder(const std::string& node) {
-    return std::make_unique<WorldFolder>("database=" + database_ + "\nmax_users=10\n[cluster]\nnode=" + node +
-                                         "\nnats=" + natsAddress_ + "\nlayers=0\nlogin_lease_seconds=" +
-                                         std::to_string(kLeaseSeconds) + "\n");
-  }
-
-  // Starts a node; its port in *port.
-  std::unique_ptr<ChildProcess> StartNode(const WorldFolder& folder, uint16_t* port) {
-    auto node = std::make_unique<ChildProcess>(ZORBELIX_SERVER, std::vector<std::string>{"--config", folder.Config(), "--port", "0"});
-    *port = PortOf(node.get());
-    EXPECT_NE(*port, 0) << AllLines(node.get());
-    return node;
-  }
-
-  std::string database_;
-  std::string natsAddress_;
-  std::unique_ptr<ChildProcess> nats_;
-};
 
 TEST_F(ClusterWorld, PlayersOnTwoNodesSeeAndHearEachOther) {
   const auto folderA = NodeFolder("alpha");
-  const auto folderB = NodeFolder("beta");
+  const auto folderB = NodeFolder("beta", "1");
   uint16_t portA = 0, portB = 0;
   const auto nodeA = StartNode(*folderA, &portA);
   const auto nodeB = StartNode(*folderB, &portB);
@@ -183,7 +75,7 @@ TEST_F(ClusterWorld, PlayersOnTwoNodesSeeAndHearEachOther) {
 
 TEST_F(ClusterWorld, ASecondLoginOnTheOtherNodeIsRefusedUntilAKilledNodesLeaseRunsOut) {
   const auto folderA = NodeFolder("alpha");
-  const auto folderB = NodeFolder("beta");
+  const auto folderB = NodeFolder("beta", "1");
   uint16_t portA = 0, portB = 0;
   auto nodeA = StartNode(*folderA, &portA);
   const auto nodeB = StartNode(*folderB, &portB);

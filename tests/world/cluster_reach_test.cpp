@@ -1,0 +1,254 @@
+// Players of two nodes reach each other and share the layers' state: a private line, an offer and
+// the orders of a moderator arrive on the other node with the answers the sender gets on one
+// server; friends hear a player of the other node come and go; announcements reach everyone; the
+// owner of a layer alone decides who takes an item, and both nodes show the same items.
+#include <signal.h>
+
+#include <algorithm>
+#include <set>
+
+#include "tests/world/cluster_harness.h"
+
+namespace {
+
+using std::chrono::seconds;
+using worldtest::AllLines;
+using worldtest::ClusterWorld;
+using worldtest::EntryOf;
+using worldtest::Pump;
+using worldtest::Say;
+using worldtest::Settle;
+using worldtest::WorldClient;
+
+// `c` (figure `name`) says `line` privately to the figure it knows as `partner`.
+void Tell(WorldClient* c, const std::string& name, int32_t partner, const std::string& line) {
+  ZBXM_CHAT chat{};
+  std::snprintf(chat.text, sizeof chat.text, "Privat von %s: %s", name.c_str(), line.c_str());
+  chat.sender = static_cast<int32_t>(c->id);
+  chat.partner = partner;
+  chat.privateFlag = 1;
+  c->Send(chat);
+}
+
+// The CHAT `c` received with `text`; sender -1 when none.
+ZBXM_CHAT ChatWith(const WorldClient& c, const std::string& text) {
+  ZBXM_CHAT found{};
+  found.sender = -1;
+  for (const auto& chat : c.Received<ZBXM_CHAT>(ZBXMSG_CHAT)) {
+    if (text == chat.text) found = chat;
+  }
+  return found;
+}
+
+// The items `c` has been shown on its layer and not seen go, as (number, type).
+std::set<std::pair<int32_t, int16_t>> ItemsSeen(const WorldClient& c) {
+  std::set<std::pair<int32_t, int16_t>> items;
+  for (const auto& m : c.Received<ZBXM_NEWITEM>(ZBXMSG_NEWITEM)) items.insert({m.item, m.type});
+  for (const auto& m : c.Received<ZBXM_ITEMREMOVED>(ZBXMSG_ITEMREMOVED)) {
+    for (auto it = items.begin(); it != items.end();) it = it->first == m.subject ? items.erase(it) : std::next(it);
+  }
+  return items;
+}
+
+bool Removed(const WorldClient& c, int32_t item) {
+  const auto removed = c.Received<ZBXM_ITEMREMOVED>(ZBXMSG_ITEMREMOVED);
+  return std::any_of(removed.begin(), removed.end(), [item](const ZBXM_ITEMREMOVED& m) { return m.subject == item; });
+}
+
+// Whether `c` got TAKEOK (1) or NOTTAKEN (0) for its take of `item`; -1 while neither.
+int TakeResult(const WorldClient& c, int32_t item) {
+  for (const auto& ok : c.Received<ZBXM_TAKEOK>(ZBXMSG_TAKEOK)) {
+    if (ok.item == item) return 1;
+  }
+  return c.Received<ZBXM_NOTTAKEN>(ZBXMSG_NOTTAKEN).empty() ? -1 : 0;
+}
+
+class ClusterReach : public ClusterWorld {
+ protected:
+  // Starts alpha (owning layer 0) and beta (owning layer 1) and waits until beta knows that.
+  void StartNodes() {
+    folderA_ = NodeFolder("alpha", "0");
+    folderB_ = NodeFolder("beta", "1");
+    nodeA_ = StartNode(*folderA_, &portA_);
+    nodeB_ = StartNode(*folderB_, &portB_);
+    ASSERT_TRUE(portA_ && portB_);
+    ASSERT_FALSE(nodeB_->WaitForLine("layer 0 is owned by alpha", seconds(10)).empty()) << AllLines(nodeB_.get());
+  }
+
+  // Registers `name` on node alpha and logs out again.
+  void RegisterOnly(const std::string& name) {
+    WorldClient c(portA_);
+    c.Register(name, "geheim1");
+    ASSERT_TRUE(Pump({&c}, [&] { return c.LoginResult() != 0; }));
+    ASSERT_GT(c.LoginResult(), 0);
+  }
+
+  void SetRole(const std::string& name, const std::string& role) {
+    std::string printed;
+    ASSERT_EQ(RunCommand(*folderA_, {"user", "role", name, role}, &printed), 0) << printed;
+  }
+
+  std::unique_ptr<worldtest::WorldFolder> folderA_, folderB_;
+  std::unique_ptr<ChildProcess> nodeA_, nodeB_;
+  uint16_t portA_ = 0, portB_ = 0;
+};
+
+TEST_F(ClusterReach, APrivateLineAnOfferAndAModeratorsOrdersReachAPlayerOnTheOtherNode) {
+  StartNodes();
+  RegisterOnly("Anna");
+  RegisterOnly("Mona");
+  SetRole("Anna", "moderator");
+  SetRole("Mona", "moderator");
+  WorldClient bert(portB_);
+  bert.Register("Bert", "geheim1");
+  WorldClient mona(portB_);
+  mona.Login("Mona", "geheim1");
+  WorldClient anna(portA_);
+  anna.Login("Anna", "geheim1");
+  ASSERT_TRUE(Pump({&anna, &bert, &mona}, [&] { return EntryOf(anna, "Bert").id != 0 && EntryOf(bert, "Anna").id != 0; },
+                   10000))
+      << AllLines(nodeA_.get()) << AllLines(nodeB_.get());
+  const int32_t bertAtAnna = EntryOf(anna, "Bert").id;
+  const int32_t annaAtBert = EntryOf(bert, "Anna").id;
+
+  // A private line each way: the receiver sees it from the sender's figure as it knows it, the
+  // sender sees it as sent.
+  Tell(&anna, "Anna", bertAtAnna, "Hallo Bert");
+  ASSERT_TRUE(Pump({&anna, &bert}, [&] { return ChatWith(bert, "Privat von Anna: Hallo Bert").sender != -1; }))
+      << AllLines(nodeA_.get()) << AllLines(nodeB_.get());
+  const ZBXM_CHAT heard = ChatWith(bert, "Privat von Anna: Hallo Bert");
+  EXPECT_EQ(heard.sender, annaAtBert);
+  EXPECT_EQ(heard.partner, static_cast<int32_t>(bert.id));
+  EXPECT_EQ(heard.privateFlag, 1);
+  EXPECT_TRUE(anna.HasLine("Privat von Anna: Hallo Bert"));
+  Tell(&bert, "Bert", annaAtBert, "Hallo Anna");
+  ASSERT_TRUE(Pump({&anna, &bert}, [&] { return ChatWith(anna, "Privat von Bert: Hallo Anna").sender != -1; }));
+  EXPECT_EQ(ChatWith(anna, "Privat von Bert: Hallo Anna").sender, bertAtAnna);
+
+  // Anna takes an item on her layer and gives it to Bert; he accepts it and can give it back, so
+  // it has moved once each way.
+  ASSERT_TRUE(Pump({&anna, &bert}, [&] { return !ItemsSeen(anna).empty(); }));
+  const auto [item, type] = *ItemsSeen(anna).begin();
+  anna.Send(ZBXM_ITEMTAKEN{item});
+  ASSERT_TRUE(Pump({&anna, &bert}, [&] { return TakeResult(anna, item) == 1; }));
+  anna.Send(ZBXM_GIVEITEM{type, static_cast<int32_t>(anna.id), bertAtAnna});
+  ASSERT_TRUE(Pump({&anna, &bert}, [&] { return !bert.Received<ZBXM_GIVEITEM>(ZBXMSG_GIVEITEM).empty(); }))
+      << AllLines(nodeA_.get()) << AllLines(nodeB_.get());
+  const ZBXM_GIVEITEM offer = bert.Received<ZBXM_GIVEITEM>(ZBXMSG_GIVEITEM).back();
+  EXPECT_EQ(offer.type, type);
+  EXPECT_EQ(offer.giver, annaAtBert);
+  EXPECT_EQ(offer.receiver, static_cast<int32_t>(bert.id));
+  bert.Send(ZBXM_ACCEPTITEM{static_cast<int32_t>(bert.id), type});
+  bert.Send(ZBXM_GIVEITEM{type, static_cast<int32_t>(bert.id), annaAtBert});
+  ASSERT_TRUE(Pump({&anna, &bert}, [&] { return !anna.Received<ZBXM_GIVEITEM>(ZBXMSG_GIVEITEM).empty(); }))
+      << AllLines(nodeA_.get()) << AllLines(nodeB_.get());
+  EXPECT_EQ(anna.Received<ZBXM_GIVEITEM>(ZBXMSG_GIVEITEM).back().giver, bertAtAnna);
+
+  // The orders of a moderator, with the answers she gets on one server.
+  const struct {
+    const char* line;
+    const char* answer;      // what Anna hears
+    const char* bertHears;   // "" nothing
+  } orders[] = {
+      {"/mute Bert 5", "Bert ist stummgeschaltet.", "Du wurdest f\xFCr 5 Minuten stummgeschaltet."},
+      {"/warp Bert 1", "Bert wird auf Ebene 1 geschickt.", ""},
+      {"/kick Mona", "Das darfst Du mit Mona nicht tun.", ""},
+      {"/kick Niemand", "Niemand ist nicht da.", ""},
+  };
+  for (const auto& order : orders) {
+    Say(&anna, "Anna", order.line);
+    ASSERT_TRUE(Pump({&anna, &bert, &mona}, [&] { return anna.HasLine(order.answer); }))
+        << order.line << "\n" << AllLines(nodeA_.get()) << AllLines(nodeB_.get());
+    if (*order.bertHears) {
+      EXPECT_TRUE(bert.HasLine(order.bertHears)) << order.line;
+    }
+  }
+  ASSERT_FALSE(bert.Received<ZBXM_WARPCMD>(ZBXMSG_WARPCMD).empty());
+  EXPECT_EQ(bert.Received<ZBXM_WARPCMD>(ZBXMSG_WARPCMD).back().id, static_cast<int32_t>(bert.id));
+  EXPECT_EQ(bert.Received<ZBXM_WARPCMD>(ZBXMSG_WARPCMD).back().layer, 1);
+  // Muted on his own node: his line stays there.
+  Say(&bert, "Bert", "Hoert mich wer?");
+  ASSERT_TRUE(Pump({&anna, &bert}, [&] { return bert.HasLine("Du bist stummgeschaltet."); }));
+  EXPECT_FALSE(anna.HasLine("Bert: Hoert mich wer?"));
+  EXPECT_FALSE(mona.Lost());
+
+  Say(&anna, "Anna", "/kick Bert");
+  ASSERT_TRUE(Pump({&anna, &bert}, [&] { return anna.HasLine("Bert wurde hinausgeworfen.") && bert.Lost(); }))
+      << AllLines(nodeA_.get()) << AllLines(nodeB_.get());
+  EXPECT_TRUE(bert.HasLine("Du wurdest von einem Moderator hinausgeworfen."));
+}
+
+TEST_F(ClusterReach, FriendsHearAPlayerOfTheOtherNodeComeAndGoAndAnnouncementsReachEveryone) {
+  StartNodes();
+  RegisterOnly("Anna");
+  SetRole("Anna", "moderator");
+  WorldClient bert(portB_);
+  bert.Register("Bert", "geheim1");
+  ASSERT_TRUE(Pump({&bert}, [&] { return EntryOf(bert, "Bert").id != 0; }));
+  Say(&bert, "Bert", "/freund Anna");
+  ASSERT_TRUE(Pump({&bert}, [&] { return bert.HasLine("Anna ist jetzt Dein Freund."); }));
+
+  auto anna = std::make_unique<WorldClient>(portA_);
+  anna->Login("Anna", "geheim1");
+  ASSERT_TRUE(Pump({anna.get(), &bert}, [&] { return bert.HasLine("Anna ist jetzt online."); }))
+      << AllLines(nodeA_.get()) << AllLines(nodeB_.get());
+  Say(&bert, "Bert", "/freunde");
+  ASSERT_TRUE(Pump({anna.get(), &bert}, [&] { return bert.HasLine("  Anna - online, Ebene 0"); }));
+
+  // A moderator's announcement and the operator's of the other node's control socket.
+  Say(anna.get(), "Anna", "/announce Gleich gibt es Kuchen");
+  std::string printed;
+  ASSERT_EQ(RunCommand(*folderA_, {"announce", "Wartung um acht"}, &printed), 0) << printed;
+  const auto boxes = [&] {
+    std::vector<std::string> first;
+    for (const auto& box : bert.Received<ZBXM_MESSAGEBOX>(ZBXMSG_MESSAGEBOX)) first.push_back(box.lines[0]);
+    return first;
+  };
+  ASSERT_TRUE(Pump({anna.get(), &bert}, [&] { return boxes().size() >= 2; })) << AllLines(nodeB_.get());
+  EXPECT_EQ(boxes(), (std::vector<std::string>{"Gleich gibt es Kuchen", "Wartung um acht"}));
+  // The broadcast figure visits Bert's layer on his node too.
+  EXPECT_EQ(EntryOf(bert, "Bildrechner").id, static_cast<int32_t>(WORLD_BROADCAST_ID));
+
+  anna.reset();
+  ASSERT_TRUE(Pump({&bert}, [&] { return bert.HasLine("Anna ist jetzt offline."); })) << AllLines(nodeB_.get());
+}
+
+TEST_F(ClusterReach, TheOwnerOfALayerAloneDecidesWhoTakesAnItem) {
+  StartNodes();
+  WorldClient anna(portA_);
+  anna.Register("Anna", "geheim1");
+  WorldClient bert(portB_);
+  bert.Register("Bert", "geheim1");
+  WorldClient cora(portB_);
+  cora.Register("Cora", "geheim1");
+  // Both nodes show the owner's items under the owner's numbers.
+  ASSERT_TRUE(Pump({&anna, &bert, &cora}, [&] {
+    return ItemsSeen(anna).size() == 2 && ItemsSeen(bert) == ItemsSeen(anna) && ItemsSeen(cora) == ItemsSeen(anna);
+  })) << AllLines(nodeA_.get()) << AllLines(nodeB_.get());
+  const auto items = ItemsSeen(anna);
+  const int32_t first = items.begin()->first;
+  const int32_t second = std::next(items.begin())->first;
+
+  // A player of the other node takes one: everyone sees it go.
+  bert.Send(ZBXM_ITEMTAKEN{first});
+  ASSERT_TRUE(Pump({&anna, &bert, &cora}, [&] { return TakeResult(bert, first) != -1 && Removed(anna, first) && Removed(cora, first); }))
+      << AllLines(nodeA_.get()) << AllLines(nodeB_.get());
+  EXPECT_EQ(TakeResult(bert, first), 1);
+
+  // Two players on the two nodes take the other at the same moment: exactly one gets it.
+  anna.Send(ZBXM_ITEMTAKEN{second});
+  cora.Send(ZBXM_ITEMTAKEN{second});
+  ASSERT_TRUE(Pump({&anna, &bert, &cora}, [&] {
+    return TakeResult(anna, second) != -1 && TakeResult(cora, second) != -1 && Removed(bert, second);
+  })) << AllLines(nodeA_.get()) << AllLines(nodeB_.get());
+  EXPECT_EQ(TakeResult(anna, second) + TakeResult(cora, second), 1);
+
+  // A newcomer on the other node finds neither.
+  WorldClient dora(portB_);
+  dora.Register("Dora", "geheim1");
+  ASSERT_TRUE(Pump({&dora}, [&] { return EntryOf(dora, "Dora").id != 0; }));
+  Settle({&dora, &anna}, 500);
+  EXPECT_TRUE(ItemsSeen(dora).empty());
+}
+
+}  // namespace
