@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <set>
 
+#include "servers/zorbelix_server/cluster/cluster_wire.h"
+#include "servers/zorbelix_server/cluster/nats_link.h"
 #include "tests/world/cluster_harness.h"
 
 namespace {
@@ -249,6 +251,49 @@ TEST_F(ClusterReach, TheOwnerOfALayerAloneDecidesWhoTakesAnItem) {
   ASSERT_TRUE(Pump({&dora}, [&] { return EntryOf(dora, "Dora").id != 0; }));
   Settle({&dora, &anna}, 500);
   EXPECT_TRUE(ItemsSeen(dora).empty());
+}
+
+TEST_F(ClusterReach, AnOrderCountsOnlyFromTheNodeWhereItsModeratorIsLoggedIn) {
+  StartNodes();
+  RegisterOnly("Mona");
+  SetRole("Mona", "moderator");
+  // The test listens on NATS as a node would, and learns Mona's account from her login there.
+  NATS_LINK link;
+  std::string error;
+  ASSERT_TRUE(link.Connect(natsAddress_, "test", &error)) << error;
+  link.Subscribe("zorbelix.nodes");
+  WorldClient mona(portA_);
+  mona.Login("Mona", "geheim1");
+  WorldClient bert(portB_);
+  bert.Register("Bert", "geheim1");
+  int64_t monaAccount = 0;
+  ASSERT_TRUE(Pump({&mona, &bert}, [&] {
+    for (const NATS_INBOUND& inbound : link.Take()) {
+      CLUSTER_NOTE note;
+      if (CLUSTER_Decode(inbound.data.data(), inbound.data.size(), &note) && note.kind == CLUSTER_NOTE::KIND::CAME &&
+          std::string(note.message.begin(), note.message.end()) == "Mona") {
+        monaAccount = note.account;
+      }
+    }
+    return monaAccount != 0 && EntryOf(bert, "Bert").id != 0;
+  }));
+
+  // An order in Mona's name from a node she is not logged in on is refused there.
+  CLUSTER_NOTE order;
+  order.kind = CLUSTER_NOTE::KIND::ORDER;
+  order.node = "gamma";
+  order.figure = 1;
+  order.account = monaAccount;
+  const std::string text = "kick\nBert\n\nMona";
+  order.message.assign(text.begin(), text.end());
+  link.Publish("zorbelix.node.beta", CLUSTER_Encode(order));
+  EXPECT_FALSE(nodeB_->WaitForLine("is not logged in there", seconds(5)).empty()) << AllLines(nodeB_.get());
+  Settle({&mona, &bert}, 300);
+  EXPECT_FALSE(bert.Lost());
+  // From the node she is logged in on, it counts.
+  order.node = "alpha";
+  link.Publish("zorbelix.node.beta", CLUSTER_Encode(order));
+  EXPECT_TRUE(Pump({&mona, &bert}, [&] { return bert.Lost(); })) << AllLines(nodeB_.get());
 }
 
 }  // namespace
