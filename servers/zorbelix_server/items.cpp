@@ -23,15 +23,21 @@ std::vector<uint8_t> WORLD_ItemMessage(const WORLD_ITEM& item) {
 void WORLD_CORE::SpawnItems(int64_t nowMs) {
   for (auto& [number, layer] : layers_) {
     // A layer another node owns gets its items from there.
-    if (peers_ && peers_->Owner(number) == LAYER_OWNER::ELSEWHERE) continue;
+    if (!RunsLayer(number)) continue;
     for (const WORLD_ITEM& item : layer->Spawn(nowMs, &nextItemNumber_)) {
-      router_.ToLayer(number, WORLD_ItemMessage(item));
-      if (SharesLayer(number)) peers_->Shared(number, WORLD_ItemMessage(item));
+      ToLayerState(number, WORLD_ItemMessage(item));
     }
   }
 }
 
 bool WORLD_CORE::SharesLayer(int16_t layer) const { return peers_ && peers_->Owner(layer) == LAYER_OWNER::HERE; }
+
+bool WORLD_CORE::RunsLayer(int16_t layer) const { return !peers_ || peers_->Owner(layer) != LAYER_OWNER::ELSEWHERE; }
+
+void WORLD_CORE::ToLayerState(int16_t layer, const std::vector<uint8_t>& message) {
+  router_.ToLayer(layer, message);
+  if (SharesLayer(layer)) peers_->Shared(layer, message);
+}
 
 bool WORLD_CORE::Hold(SESSION* s, int32_t type) {
   s->account.heldItem = type;
@@ -48,9 +54,7 @@ void WORLD_CORE::TakeItem(SESSION* s, const ZBXM_ITEMTAKEN& m) {
     return;
   }
   // Another node holds the layer's items and decides who is first.
-  if (peers_ && peers_->Owner(s->layer) == LAYER_OWNER::ELSEWHERE) {
-    return peers_->AskTake(s->layer, m.item, s->id, s->account.id);
-  }
+  if (!RunsLayer(s->layer)) return peers_->AskTake(s->layer, m.item, s->id, s->account.id);
   Taken(s, m.item, RemoveItem(layer, m.item));
 }
 
@@ -74,8 +78,7 @@ void WORLD_CORE::Taken(SESSION* s, int32_t item, int16_t type) {
   router_.ToUser(s->id, ZBX_Build(ok));
   ZBXM_ITEMREMOVED removed{};
   removed.subject = item;
-  router_.ToLayer(s->layer, ZBX_Build(removed));
-  if (SharesLayer(s->layer)) peers_->Shared(s->layer, ZBX_Build(removed));
+  ToLayerState(s->layer, ZBX_Build(removed));
 }
 
 void WORLD_CORE::UseItem(SESSION* s, const ZBXM_USEITEM& m) {

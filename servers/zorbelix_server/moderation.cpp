@@ -93,17 +93,21 @@ void WORLD_CORE::Order(SESSION* s, const std::string& verb, const std::string& n
   if (!line.empty()) router_.SystemLine(s->id, line);
 }
 
+bool WORLD_CORE::PeerModerator(int64_t account, const std::string& name, const std::string& what, ACCOUNT* moderator) {
+  // Whatever the other node says, the rights come from the accounts themselves.
+  if (store_->Find(name, moderator) == STORE_RESULT::OK && moderator->id == account &&
+      moderator->role != ACCOUNT_ROLE::USER) {
+    return true;
+  }
+  LOG_Printf(nullptr, LOG_WARNING, "refused %s of %s from another node: not a moderator", what.c_str(), name.c_str());
+  return false;
+}
+
 std::string WORLD_CORE::OrderFromPeer(int64_t moderatorAccount, const std::string& moderatorName,
                                       const std::string& order, const std::string& targetName,
                                       const std::string& value) {
-  // Whatever the other node says, the rights come from the accounts themselves.
   ACCOUNT moderator;
-  if (store_->Find(moderatorName, &moderator) != STORE_RESULT::OK || moderator.id != moderatorAccount ||
-      moderator.role == ACCOUNT_ROLE::USER) {
-    LOG_Printf(nullptr, LOG_WARNING, "refused the order %s %s of %s from another node: not a moderator", order.c_str(),
-               targetName.c_str(), moderatorName.c_str());
-    return "";
-  }
+  if (!PeerModerator(moderatorAccount, moderatorName, order + " " + targetName, &moderator)) return "";
   const std::string verb = "/" + order;
   int32_t number = 0;
   const bool valid = verb == "/kick" || verb == "/ban" || (verb == "/mute" && Number(value, 1, kMuteMinutesMax, &number)) ||
@@ -165,10 +169,14 @@ void WORLD_CORE::EventCommand(SESSION* s, const std::string& verb, const std::st
                                   std::to_string(kEventSecondsMax) + " Sekunden sein.");
     return;
   }
-  if (verb == "/music") {
-    if (!StartMusic(s->layer, number)) router_.SystemLine(s->id, "Musikwahl nicht gestartet.");
-    return;
-  }
+  // The layer's owner on another node runs it and answers a refusal.
+  if (!RunsLayer(s->layer)) return peers_->AskEvent(s->layer, verb, number, rest, s->id, s->account.id, s->account.name);
+  const std::string refusal = StartEvent(s->layer, verb, number, rest);
+  if (!refusal.empty()) router_.SystemLine(s->id, refusal);
+}
+
+std::string WORLD_CORE::StartEvent(int16_t layer, const std::string& verb, int32_t seconds, const std::string& rest) {
+  if (verb == "/music") return StartMusic(layer, seconds) ? "" : "Musikwahl nicht gestartet.";
   // Question and answers are separated by ";", which the chat line can type, or by "|" (scripts).
   std::string separated = rest;
   std::replace(separated.begin(), separated.end(), '|', ';');
@@ -179,7 +187,21 @@ void WORLD_CORE::EventCommand(SESSION* s, const std::string& verb, const std::st
   std::vector<std::string> answers(parts.size() > 1 ? parts.begin() + 1 : parts.end(), parts.end());
   bool fits = !question.empty() && question.size() < kZbxQuestionWidth;
   for (const std::string& answer : answers) fits = fits && !answer.empty() && answer.size() < kZbxAnswerWidth;
-  if (!fits || !StartPoll(s->layer, number, question, answers)) {
-    router_.SystemLine(s->id, "Umfrage nicht gestartet: 2 bis 4 Antworten, keine andere Umfrage auf der Ebene.");
+  if (!fits || !StartPoll(layer, seconds, question, answers)) {
+    return "Umfrage nicht gestartet: 2 bis 4 Antworten, keine andere Umfrage auf der Ebene.";
   }
+  return "";
+}
+
+std::string WORLD_CORE::EventFromPeer(int64_t moderatorAccount, const std::string& moderatorName, int16_t layer,
+                                      const std::string& verb, int32_t seconds, const std::string& rest) {
+  ACCOUNT moderator;
+  if (!PeerModerator(moderatorAccount, moderatorName, verb, &moderator)) return "";
+  if ((verb != "/poll" && verb != "/music") || seconds < kEventSecondsMin || seconds > kEventSecondsMax) {
+    LOG_Printf(nullptr, LOG_WARNING, "refused the event %s of %s from another node: not an event", verb.c_str(),
+               moderatorName.c_str());
+    return "";
+  }
+  LOG_Printf(nullptr, LOG_INFO, "%s on another node: %s on layer %d", moderator.name.c_str(), verb.c_str(), layer);
+  return StartEvent(layer, verb, seconds, rest);
 }

@@ -110,6 +110,10 @@ void WORLD_CORE::StateFromOwner(int16_t layer, const std::vector<uint8_t>& messa
   const uint32_t number = size >= ZBXMSG_HEADER_SIZE ? LE32_Get(message.data()) : 0;
   ZBXM_NEWITEM added;
   ZBXM_ITEMREMOVED removed;
+  ZBXM_ENTERLAYER entered;
+  ZBXM_LEAVELAYER left;
+  ZBXM_QUERY query;
+  LAYER_EVENT& event = state->event;
   if (number == ZBXMSG_NEWITEM && ZBX_Read(message.data(), size, &added)) {
     const ZBX_SQUARE square{added.x / kSquarePixels, added.y / kSquarePixels};
     if (!state->Put(added.item, added.type, square)) return;  // known already, or no such spawn point here
@@ -117,17 +121,36 @@ void WORLD_CORE::StateFromOwner(int16_t layer, const std::vector<uint8_t>& messa
   } else if (number == ZBXMSG_ITEMREMOVED && ZBX_Read(message.data(), size, &removed)) {
     if (!state->Item(removed.subject)) return;
     RemoveItem(state, removed.subject);
-  } else {
+  } else if (number == ZBXMSG_ENTERLAYER && ZBX_Read(message.data(), size, &entered)) {
+    // The broadcast figure comes with every event; what kind it is the question says.
+    if (entered.id != static_cast<int32_t>(WORLD_BROADCAST_ID) || event.kind != LAYER_EVENT::KIND::NONE) return;
+    event = LAYER_EVENT();
+    event.kind = LAYER_EVENT::KIND::ANNOUNCEMENT;
+    event.mirrored = true;
+    event.endMs = nowMs_;
+  } else if ((number == ZBXMSG_QUERY || number == ZBXMSG_MUSICLIST) && ZBX_Read(message.data(), size, &query)) {
+    event.kind = number == ZBXMSG_QUERY ? LAYER_EVENT::KIND::POLL : LAYER_EVENT::KIND::MUSIC;
+    event.count = query.count;
+    event.mirrored = true;
+    event.endMs = nowMs_;
+  } else if (number == ZBXMSG_LEAVELAYER && ZBX_Read(message.data(), size, &left)) {
+    if (left.id != static_cast<int32_t>(WORLD_BROADCAST_ID) || event.kind == LAYER_EVENT::KIND::NONE) return;
+    if (event.kind == LAYER_EVENT::KIND::POLL || event.kind == LAYER_EVENT::KIND::MUSIC) state->eventEndedMs = nowMs_;
+    event = LAYER_EVENT();
+  } else if (number != ZBXMSG_QUERYRESULT) {
     return;
   }
   router_.ToLayer(layer, message);
 }
+
+void WORLD_CORE::LineFromOwner(int16_t layer, const std::string& text) { router_.SystemLineToLayer(layer, text); }
 
 std::vector<std::vector<uint8_t>> WORLD_CORE::LayerStateMessages(int16_t layer) const {
   std::vector<std::vector<uint8_t>> messages;
   const LAYER_STATE* state = Layer(layer);
   if (!state) return messages;
   for (const auto& [number, item] : state->Items()) messages.push_back(WORLD_ItemMessage(item));
+  if (state->event.kind != LAYER_EVENT::KIND::NONE) messages.push_back(ZBX_Build(BroadcastFigure(layer)));
   return messages;
 }
 
@@ -139,4 +162,9 @@ void WORLD_CORE::ForgetLayerState(int16_t layer) {
     removed.subject = number;
     router_.ToLayer(layer, ZBX_Build(removed));
   }
+  if (state->event.kind == LAYER_EVENT::KIND::NONE) return;
+  state->event = LAYER_EVENT();
+  ZBXM_LEAVELAYER leave{};
+  leave.id = static_cast<int32_t>(WORLD_BROADCAST_ID);
+  router_.ToLayer(layer, ZBX_Build(leave));
 }

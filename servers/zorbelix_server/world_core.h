@@ -107,9 +107,18 @@ class WORLD_CORE {
   void StateFromOwner(int16_t layer, const std::vector<uint8_t>& message);
   // What a newcomer to `layer` learns of its state from its owner (its items).
   std::vector<std::vector<uint8_t>> LayerStateMessages(int16_t layer) const;
-  // This node's copy of `layer`'s items is dropped (another node now owns the layer); the users
-  // here on it see them go.
+  // A system line of the owner of `layer` for the users here on it.
+  void LineFromOwner(int16_t layer, const std::string& text);
+  // This node's copy of `layer`'s items and event is dropped (another node now owns the layer);
+  // the users here on it see them go.
   void ForgetLayerState(int16_t layer);
+  // events.cpp: the owner's side of the event `verb` ("/poll", "/music") of `seconds` with `rest`
+  // that the account `moderatorAccount` named `moderatorName` starts on `layer` from another node;
+  // the line for the moderator ("" started).
+  std::string EventFromPeer(int64_t moderatorAccount, const std::string& moderatorName, int16_t layer,
+                            const std::string& verb, int32_t seconds, const std::string& rest);
+  // The owner's side of the answer `index` of the user of `account` on another node.
+  void VoteFromPeer(int16_t layer, int64_t account, int32_t index, bool music);
 
   // State for the server's own log lines and for tests.
   const std::map<uint32_t, SESSION>& Sessions() const { return sessions_; }
@@ -201,11 +210,21 @@ class WORLD_CORE {
   int16_t RemoveItem(LAYER_STATE* layer, int32_t item);
   // The layer's state changes at `layer` are this node's to tell the other nodes.
   bool SharesLayer(int16_t layer) const;
+  // A change of `layer`'s state for the users on it, here and (when this node owns it) elsewhere.
+  void ToLayerState(int16_t layer, const std::vector<uint8_t>& message);
+  // This node runs `layer`'s items and events itself (it owns it, or nobody does).
+  bool RunsLayer(int16_t layer) const;
   void SpawnItems(int64_t nowMs);
 
   // events.cpp: polls, music choices, announcements and the broadcast figure.
   // A poll answer or music choice `index` of user `id` (which must be the sender).
   void Answer(SESSION* s, int32_t id, int32_t index, bool music);
+  // Counts the answer `index` of the user of `account` on `state`'s event; false when it is out
+  // of range (an answer counts once per account).
+  static bool Count(LAYER_STATE* state, int64_t account, int32_t index);
+  // Starts the event `verb` ("/poll", "/music") of `seconds` on `layer` with `rest` (question and
+  // answers); the refusal for the moderator, "" when it started.
+  std::string StartEvent(int16_t layer, const std::string& verb, int32_t seconds, const std::string& rest);
   bool StartPoll(int16_t layer, int32_t seconds, const std::string& question, const std::vector<std::string>& answers);
   bool StartMusic(int16_t layer, int32_t seconds);
   void Announce(int16_t layer, const std::string& text);
@@ -243,6 +262,9 @@ class WORLD_CORE {
   void Command(SESSION* s, const std::string& line);
   // A moderator of `actor` may act on a user of `target` (an operator on everyone).
   static bool MayModerate(ACCOUNT_ROLE actor, ACCOUNT_ROLE target);
+  // The account of the moderator `name` of another node's order as the store has it; false
+  // (logged with `what`) unless it is the account `account` and a moderator's or operator's.
+  bool PeerModerator(int64_t account, const std::string& name, const std::string& what, ACCOUNT* moderator);
   // "/kick", "/mute", "/ban" or "/warp" (`number` the minutes or layer `value`) of `s` for the user
   // named `name`, here or on another node.
   void Order(SESSION* s, const std::string& verb, const std::string& name, const std::string& value, int32_t number);

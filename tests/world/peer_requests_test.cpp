@@ -33,7 +33,10 @@ class FakePeers : public WORLD_PEERS {
   void Announce(const std::string&, int16_t) override {}
   LAYER_OWNER Owner(int16_t layer) const override { return owned.count(layer) ? LAYER_OWNER::ELSEWHERE : LAYER_OWNER::NOBODY; }
   void Shared(int16_t, const std::vector<uint8_t>&) override {}
+  void SharedLine(int16_t, const std::string&) override {}
   void AskTake(int16_t layer, int32_t item, uint32_t id, int64_t) override { takes.push_back({layer, item, id}); }
+  void AskEvent(int16_t, const std::string&, int32_t, const std::string&, uint32_t, int64_t, const std::string&) override {}
+  void AskVote(int16_t, int64_t account, const std::vector<uint8_t>& answer) override { votes.push_back({account, answer}); }
 
   std::set<int16_t> owned;
   struct TAKE {
@@ -42,6 +45,7 @@ class FakePeers : public WORLD_PEERS {
     uint32_t id;
   };
   std::vector<TAKE> takes;
+  std::vector<std::pair<int64_t, std::vector<uint8_t>>> votes;
 };
 
 // A world whose core is a node among the fake peers.

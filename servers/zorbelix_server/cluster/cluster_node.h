@@ -62,7 +62,11 @@ class CLUSTER_NODE : public WORLD_PEERS {
   void Announce(const std::string& text, int16_t layer) override;
   LAYER_OWNER Owner(int16_t layer) const override;
   void Shared(int16_t layer, const std::vector<uint8_t>& message) override;
+  void SharedLine(int16_t layer, const std::string& text) override;
   void AskTake(int16_t layer, int32_t item, uint32_t id, int64_t account) override;
+  void AskEvent(int16_t layer, const std::string& verb, int32_t seconds, const std::string& rest, uint32_t from,
+                int64_t account, const std::string& name) override;
+  void AskVote(int16_t layer, int64_t account, const std::vector<uint8_t>& answer) override;
 
  private:
   static std::string LayerSubject(int16_t layer);
@@ -98,6 +102,10 @@ class CLUSTER_NODE : public WORLD_PEERS {
   void OnTell(const CLUSTER_NOTE& note, const std::string& reply);
   void OnGive(const CLUSTER_NOTE& note, const std::string& reply);
   void OnOrder(const CLUSTER_NOTE& note, const std::string& reply);
+  // The ORDER note of figure `from` (`account`, `name`) for `node`.
+  void SendOrder(const std::string& node, int16_t layer, const std::string& order, const std::string& target,
+                 const std::string& value, const std::string& rest, uint32_t from, int64_t account,
+                 const std::string& name);
   // A note of `kind` for figure `figure` of `account` with `message` as an answer to `reply`.
   void Answer(const std::string& reply, CLUSTER_NOTE::KIND kind, uint32_t figure, int64_t account,
               const std::vector<uint8_t>& message);
@@ -119,6 +127,7 @@ class CLUSTER_NODE : public WORLD_PEERS {
   void OnTake(const CLUSTER_NOTE& note, const std::string& reply);
   void OnTaken(const CLUSTER_NOTE& note);
   void OnState(const CLUSTER_NOTE& note);
+  void OnVote(const CLUSTER_NOTE& note);
   // Takes asked for longer than a while without an answer are refused.
   void ExpireTakes();
   // A handled ownership note: true when `handled`.

@@ -78,6 +78,24 @@ void CLUSTER_NODE::Shared(int16_t layer, const std::vector<uint8_t>& message) {
   Publish(LayerSubject(layer), note);
 }
 
+void CLUSTER_NODE::SharedLine(int16_t layer, const std::string& text) {
+  CLUSTER_NOTE note = Note(CLUSTER_NOTE::KIND::LAYERLINE, layer, 0);
+  note.message.assign(text.begin(), text.end());
+  Publish(LayerSubject(layer), note);
+}
+
+void CLUSTER_NODE::AskEvent(int16_t layer, const std::string& verb, int32_t seconds, const std::string& rest,
+                            uint32_t from, int64_t account, const std::string& name) {
+  SendOrder(OwnerNode(layer), layer, verb.substr(1), "", std::to_string(seconds), rest, from, account, name);
+}
+
+void CLUSTER_NODE::AskVote(int16_t layer, int64_t account, const std::vector<uint8_t>& answer) {
+  CLUSTER_NOTE note = Note(CLUSTER_NOTE::KIND::VOTE, layer, 0);
+  note.account = account;
+  note.message = answer;
+  Publish(NodeSubject(OwnerNode(layer)), note);
+}
+
 void CLUSTER_NODE::AskTake(int16_t layer, int32_t item, uint32_t id, int64_t account) {
   const std::string owner = OwnerNode(layer);
   CLUSTER_NOTE note = Note(CLUSTER_NOTE::KIND::TAKE, layer, id);
@@ -100,6 +118,12 @@ bool CLUSTER_NODE::HandleOwnerNote(const CLUSTER_NOTE& note, const std::string& 
       return true;
     case CLUSTER_NOTE::KIND::STATE:
       OnState(note);
+      return true;
+    case CLUSTER_NOTE::KIND::LAYERLINE:
+      if (OwnerNode(note.layer) == note.node) core_->LineFromOwner(note.layer, std::string(note.message.begin(), note.message.end()));
+      return true;
+    case CLUSTER_NOTE::KIND::VOTE:
+      OnVote(note);
       return true;
     default:
       return false;
@@ -146,6 +170,19 @@ void CLUSTER_NODE::OnState(const CLUSTER_NOTE& note) {
   // Only the layer's owner says what lies there.
   if (OwnerNode(note.layer) != note.node) return;
   core_->StateFromOwner(note.layer, note.message);
+}
+
+void CLUSTER_NODE::OnVote(const CLUSTER_NOTE& note) {
+  if (Owner(note.layer) != LAYER_OWNER::HERE) return;
+  const auto size = static_cast<uint32_t>(note.message.size());
+  ZBXM_QUERYANSWER answer;
+  ZBXM_MUSICCHOICE choice;
+  const int32_t number = CLUSTER_MessageNumber(note.message);
+  if (number == ZBXMSG_QUERYANSWER && ZBX_Read(note.message.data(), size, &answer)) {
+    core_->VoteFromPeer(note.layer, note.account, answer.answer, false);
+  } else if (number == ZBXMSG_MUSICCHOICE && ZBX_Read(note.message.data(), size, &choice)) {
+    core_->VoteFromPeer(note.layer, note.account, choice.title, true);
+  }
 }
 
 void CLUSTER_NODE::ExpireTakes() {

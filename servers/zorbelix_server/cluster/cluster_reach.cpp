@@ -1,4 +1,5 @@
 // Players on any node: the roster of who is where, and what is meant for one player.
+#include <cstdlib>
 #include <sstream>
 
 #include "engine/common/src/base/log.h"
@@ -64,14 +65,19 @@ bool CLUSTER_NODE::Give(int16_t layer, const ZBXM_GIVEITEM& offer, int64_t accou
   return true;
 }
 
+void CLUSTER_NODE::SendOrder(const std::string& node, int16_t layer, const std::string& order, const std::string& target,
+                             const std::string& value, const std::string& rest, uint32_t from, int64_t account,
+                             const std::string& name) {
+  CLUSTER_NOTE note = Note(CLUSTER_NOTE::KIND::ORDER, layer, from);
+  note.account = account;
+  note.message = Bytes(order + "\n" + target + "\n" + value + "\n" + name + "\n" + rest);
+  Publish(NodeSubject(node), note, OwnSubject());
+}
+
 void CLUSTER_NODE::Order(const PEER_PLAYER& target, const std::string& order, const std::string& value, uint32_t from,
                          int64_t account, const std::string& name) {
   const PLAYER_ROSTER::ENTRY* entry = players_.Find(target.name);
-  if (!entry) return;
-  CLUSTER_NOTE note = Note(CLUSTER_NOTE::KIND::ORDER, -1, from);
-  note.account = account;
-  note.message = Bytes(order + "\n" + target.name + "\n" + value + "\n" + name);
-  Publish(NodeSubject(entry->node), note, OwnSubject());
+  if (entry) SendOrder(entry->node, -1, order, target.name, value, "", from, account, name);
 }
 
 void CLUSTER_NODE::Announce(const std::string& text, int16_t layer) {
@@ -184,11 +190,12 @@ void CLUSTER_NODE::OnGive(const CLUSTER_NOTE& note, const std::string& reply) {
 
 void CLUSTER_NODE::OnOrder(const CLUSTER_NOTE& note, const std::string& reply) {
   std::istringstream fields(Text(note.message));
-  std::string order, target, value, moderator;
+  std::string order, target, value, moderator, rest;
   std::getline(fields, order);
   std::getline(fields, target);
   std::getline(fields, value);
   std::getline(fields, moderator);
+  std::getline(fields, rest, '\0');
   // The moderator must be logged in on the node that sends the order, as the logins in the
   // database say; the core then checks the account's rights in the store.
   const std::string holder = leases_.Holder(note.account);
@@ -197,6 +204,13 @@ void CLUSTER_NODE::OnOrder(const CLUSTER_NOTE& note, const std::string& reply) {
                order.c_str(), target.c_str(), note.node.c_str(), static_cast<long long>(note.account));
     return;
   }
-  const std::string line = core_->OrderFromPeer(note.account, moderator, order, target, value);
+  std::string line;
+  if (order == "poll" || order == "music") {
+    // Events start on the layer's owner only.
+    if (Owner(note.layer) != LAYER_OWNER::HERE) return;
+    line = core_->EventFromPeer(note.account, moderator, note.layer, "/" + order, std::atoi(value.c_str()), rest);
+  } else {
+    line = core_->OrderFromPeer(note.account, moderator, order, target, value);
+  }
   if (!line.empty()) Answer(reply, CLUSTER_NOTE::KIND::LINE, note.figure, note.account, Bytes(line));
 }

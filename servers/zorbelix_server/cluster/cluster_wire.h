@@ -24,12 +24,15 @@ struct CLUSTER_NOTE {
     TELL = 12,   // a private line for `figure` of the receiving node; `message` the CHAT
     GIVE = 13,   // an offer for `figure` on `layer`; `message` the GIVEITEM
     GIVEBACK = 14,  // an offer reached nobody: back to the giver `figure`; `message` the GIVEITEM
-    ORDER = 15,  // a moderation order of `figure`; `message` "order\ntarget\nvalue\nmoderator"
+    ORDER = 15,  // a moderation order of `figure` (for an event: on `layer`);
+                 // `message` "order\ntarget\nvalue\nmoderator\nrest"
     LINE = 16,   // a system line for `figure` while it is the user of `account`; `message` the text
     ANNOUNCE = 17,  // an announcement; `layer` the layer the broadcast figure visits (-1 all)
     TAKE = 18,   // asks the owner of `layer` for an item for `figure`; `message` the ITEMTAKEN
     TAKEN = 19,  // the owner's answer; `message` an ITEMREMOVED with the item and its type (-1 refused)
     STATE = 20,  // the owner's change of `layer`'s state; `message` the world message
+    LAYERLINE = 21,  // the owner's system line for the users on `layer`; `message` the text
+    VOTE = 22,   // an answer of the user of `account` for the owner of `layer`; `message` the answer
   };
   KIND kind = KIND::BEAT;
   std::string node;       // the node that sends it

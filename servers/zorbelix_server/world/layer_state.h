@@ -24,7 +24,10 @@ struct LAYER_EVENT {
   int16_t count = 0;                  // answers or titles offered
   std::vector<std::string> answers;   // the answers or titles
   int16_t votes[4] = {};
-  std::set<uint32_t> voters;
+  std::set<int64_t> voters;           // the accounts that answered
+  // A copy of the event that the layer's owner on another node runs: it ends with the owner's
+  // word, or without a result once no node owns the layer.
+  bool mirrored = false;
 };
 
 class LAYER_STATE {

@@ -78,7 +78,16 @@ class WORLD_PEERS {
   // A message about `layer`'s state (an item appeared or went, an event began or ended) that this
   // server, the layer's owner, sent its own users: for the users of the other servers there.
   virtual void Shared(int16_t layer, const std::vector<uint8_t>& message) = 0;
+  // A system line for the users on `layer`, as Shared.
+  virtual void SharedLine(int16_t layer, const std::string& text) = 0;
   // Asks the owner of `layer` for item `item` for figure `id` (account `account`); the answer
   // comes back through WORLD_CORE::TakeAnswered.
   virtual void AskTake(int16_t layer, int32_t item, uint32_t id, int64_t account) = 0;
+  // Asks the owner of `layer` to start the event `verb` ("/poll", "/music") of `seconds` with
+  // `rest` (question and answers) for the moderator's figure `from` (account `account`, `name`);
+  // a refusal comes back as a line.
+  virtual void AskEvent(int16_t layer, const std::string& verb, int32_t seconds, const std::string& rest, uint32_t from,
+                        int64_t account, const std::string& name) = 0;
+  // Hands `answer` (a QUERYANSWER or MUSICCHOICE) of the user of `account` to the owner of `layer`.
+  virtual void AskVote(int16_t layer, int64_t account, const std::vector<uint8_t>& answer) = 0;
 };
