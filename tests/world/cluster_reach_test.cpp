@@ -77,12 +77,15 @@ class ClusterReach : public ClusterWorld {
     ASSERT_FALSE(nodeB_->WaitForLine("layer 0 is owned by alpha", seconds(10)).empty()) << AllLines(nodeB_.get());
   }
 
-  // Registers `name` on node alpha and logs out again.
+  // Registers `name` on node alpha and logs out again (the login is free once alpha saw it go).
   void RegisterOnly(const std::string& name) {
-    WorldClient c(portA_);
-    c.Register(name, "geheim1");
-    ASSERT_TRUE(Pump({&c}, [&] { return c.LoginResult() != 0; }));
-    ASSERT_GT(c.LoginResult(), 0);
+    {
+      WorldClient c(portA_);
+      c.Register(name, "geheim1");
+      ASSERT_TRUE(Pump({&c}, [&] { return c.LoginResult() != 0; }));
+      ASSERT_GT(c.LoginResult(), 0);
+    }
+    ASSERT_FALSE(nodeA_->WaitForLine(name + " (", seconds(10)).empty()) << AllLines(nodeA_.get());
   }
 
   void SetRole(const std::string& name, const std::string& role) {
@@ -107,8 +110,9 @@ TEST_F(ClusterReach, APrivateLineAnOfferAndAModeratorsOrdersReachAPlayerOnTheOth
   mona.Login("Mona", "geheim1");
   WorldClient anna(portA_);
   anna.Login("Anna", "geheim1");
-  ASSERT_TRUE(Pump({&anna, &bert, &mona}, [&] { return EntryOf(anna, "Bert").id != 0 && EntryOf(bert, "Anna").id != 0; },
-                   10000))
+  ASSERT_TRUE(Pump({&anna, &bert, &mona}, [&] {
+    return EntryOf(anna, "Bert").id != 0 && EntryOf(anna, "Mona").id != 0 && EntryOf(bert, "Anna").id != 0;
+  }, 10000))
       << AllLines(nodeA_.get()) << AllLines(nodeB_.get());
   const int32_t bertAtAnna = EntryOf(anna, "Bert").id;
   const int32_t annaAtBert = EntryOf(bert, "Anna").id;
@@ -116,13 +120,13 @@ TEST_F(ClusterReach, APrivateLineAnOfferAndAModeratorsOrdersReachAPlayerOnTheOth
   // A private line each way: the receiver sees it from the sender's figure as it knows it, the
   // sender sees it as sent.
   Tell(&anna, "Anna", bertAtAnna, "Hallo Bert");
-  ASSERT_TRUE(Pump({&anna, &bert}, [&] { return ChatWith(bert, "Privat von Anna: Hallo Bert").sender != -1; }))
-      << AllLines(nodeA_.get()) << AllLines(nodeB_.get());
+  ASSERT_TRUE(Pump({&anna, &bert}, [&] {
+    return ChatWith(bert, "Privat von Anna: Hallo Bert").sender != -1 && anna.HasLine("Privat von Anna: Hallo Bert");
+  })) << AllLines(nodeA_.get()) << AllLines(nodeB_.get());
   const ZBXM_CHAT heard = ChatWith(bert, "Privat von Anna: Hallo Bert");
   EXPECT_EQ(heard.sender, annaAtBert);
   EXPECT_EQ(heard.partner, static_cast<int32_t>(bert.id));
   EXPECT_EQ(heard.privateFlag, 1);
-  EXPECT_TRUE(anna.HasLine("Privat von Anna: Hallo Bert"));
   Tell(&bert, "Bert", annaAtBert, "Hallo Anna");
   ASSERT_TRUE(Pump({&anna, &bert}, [&] { return ChatWith(anna, "Privat von Bert: Hallo Anna").sender != -1; }));
   EXPECT_EQ(ChatWith(anna, "Privat von Bert: Hallo Anna").sender, bertAtAnna);
@@ -294,6 +298,53 @@ TEST_F(ClusterReach, AnOrderCountsOnlyFromTheNodeWhereItsModeratorIsLoggedIn) {
   order.node = "alpha";
   link.Publish("zorbelix.node.beta", CLUSTER_Encode(order));
   EXPECT_TRUE(Pump({&mona, &bert}, [&] { return bert.Lost(); })) << AllLines(nodeB_.get());
+}
+
+TEST_F(ClusterReach, APollStartedAndAnsweredOnTwoNodesCountsEveryAnswerOnce) {
+  StartNodes();
+  RegisterOnly("Anna");
+  SetRole("Anna", "moderator");
+  // Layer 0 belongs to alpha; Anna and Cora are on beta.
+  WorldClient anna(portB_);
+  anna.Login("Anna", "geheim1");
+  WorldClient cora(portB_);
+  cora.Register("Cora", "geheim1");
+  WorldClient bert(portA_);
+  bert.Register("Bert", "geheim1");
+  ASSERT_TRUE(Pump({&anna, &bert, &cora}, [&] {
+    return EntryOf(anna, "Bert").id != 0 && EntryOf(anna, "Cora").id != 0 && EntryOf(bert, "Anna").id != 0;
+  }, 10000)) << AllLines(nodeA_.get()) << AllLines(nodeB_.get());
+
+  // The owner answers a poll it will not start.
+  Say(&anna, "Anna", "/poll 5 Kuchen? ; Ja");
+  ASSERT_TRUE(Pump({&anna, &bert, &cora}, [&] {
+    return anna.HasLine("Umfrage nicht gestartet: 2 bis 4 Antworten, keine andere Umfrage auf der Ebene.");
+  })) << AllLines(nodeA_.get());
+
+  Say(&anna, "Anna", "/poll 5 Kuchen? ; Ja ; Nein");
+  ASSERT_TRUE(Pump({&anna, &bert, &cora}, [&] {
+    return !anna.Received<ZBXM_QUERY>(ZBXMSG_QUERY).empty() && !bert.Received<ZBXM_QUERY>(ZBXMSG_QUERY).empty() &&
+           !cora.Received<ZBXM_QUERY>(ZBXMSG_QUERY).empty();
+  })) << AllLines(nodeA_.get()) << AllLines(nodeB_.get());
+  EXPECT_EQ(std::string(cora.Received<ZBXM_QUERY>(ZBXMSG_QUERY).back().question), "Kuchen?");
+  EXPECT_EQ(EntryOf(cora, "Bildrechner").id, static_cast<int32_t>(WORLD_BROADCAST_ID));
+  anna.Send(ZBXM_QUERYANSWER{static_cast<int32_t>(anna.id), 0});
+  anna.Send(ZBXM_QUERYANSWER{static_cast<int32_t>(anna.id), 1});  // once per user
+  cora.Send(ZBXM_QUERYANSWER{static_cast<int32_t>(cora.id), 0});
+  bert.Send(ZBXM_QUERYANSWER{static_cast<int32_t>(bert.id), 1});
+
+  const auto results = [](const WorldClient& c) { return c.Received<ZBXM_QUERYRESULT>(ZBXMSG_QUERYRESULT); };
+  ASSERT_TRUE(Pump({&anna, &bert, &cora}, [&] {
+    return !results(anna).empty() && !results(bert).empty() && !results(cora).empty() &&
+           worldtest::Left(cora, static_cast<int32_t>(WORLD_BROADCAST_ID));
+  }, 15000)) << AllLines(nodeA_.get()) << AllLines(nodeB_.get());
+  for (const WorldClient* c : {&anna, &bert, &cora}) {
+    const ZBXM_QUERYRESULT result = results(*c).back();
+    EXPECT_EQ(result.count, 2);
+    EXPECT_EQ(result.votes[0], 2);
+    EXPECT_EQ(result.votes[1], 1);
+    EXPECT_EQ(result.total, 3);
+  }
 }
 
 }  // namespace
