@@ -154,16 +154,19 @@ std::vector<std::vector<uint8_t>> WORLD_CORE::LayerStateMessages(int16_t layer) 
   return messages;
 }
 
-void WORLD_CORE::ForgetLayerState(int16_t layer) {
+void WORLD_CORE::ForgetLayerState(int16_t layer, bool tell) {
   LAYER_STATE* state = MutableLayer(layer);
   if (!state) return;
-  for (int32_t number : state->Clear()) {
+  const std::vector<int32_t> items = state->Clear();
+  const bool event = state->event.kind != LAYER_EVENT::KIND::NONE;
+  state->event = LAYER_EVENT();
+  if (!tell) return;
+  for (int32_t number : items) {
     ZBXM_ITEMREMOVED removed{};
     removed.subject = number;
     router_.ToLayer(layer, ZBX_Build(removed));
   }
-  if (state->event.kind == LAYER_EVENT::KIND::NONE) return;
-  state->event = LAYER_EVENT();
+  if (!event) return;
   ZBXM_LEAVELAYER leave{};
   leave.id = static_cast<int32_t>(WORLD_BROADCAST_ID);
   router_.ToLayer(layer, ZBX_Build(leave));

@@ -109,9 +109,9 @@ class WORLD_CORE {
   std::vector<std::vector<uint8_t>> LayerStateMessages(int16_t layer) const;
   // A system line of the owner of `layer` for the users here on it.
   void LineFromOwner(int16_t layer, const std::string& text);
-  // This node's copy of `layer`'s items and event is dropped (another node now owns the layer);
-  // the users here on it see them go.
-  void ForgetLayerState(int16_t layer);
+  // This node's copy of `layer`'s items and event is dropped (another node now owns the layer, or
+  // this node stops hearing it); with `tell` the users here on it see them go.
+  void ForgetLayerState(int16_t layer, bool tell);
   // events.cpp: the owner's side of the event `verb` ("/poll", "/music") of `seconds` with `rest`
   // that the account `moderatorAccount` named `moderatorName` starts on `layer` from another node;
   // the line for the moderator ("" started).

@@ -347,4 +347,27 @@ TEST_F(ClusterReach, APollStartedAndAnsweredOnTwoNodesCountsEveryAnswerOnce) {
   }
 }
 
+TEST_F(ClusterReach, ANodeThatStopsHearingALayerTakesItsItemsAfreshOnTheNextVisit) {
+  StartNodes();
+  {
+    WorldClient bert(portB_);
+    bert.Register("Bert", "geheim1");
+    ASSERT_TRUE(Pump({&bert}, [&] { return ItemsSeen(bert).size() == 2; })) << AllLines(nodeB_.get());
+  }
+  // Nobody is on the layer on beta while an item is taken on alpha.
+  ASSERT_FALSE(nodeB_->WaitForLine("Bert (", seconds(10)).empty());
+  WorldClient anna(portA_);
+  anna.Register("Anna", "geheim1");
+  ASSERT_TRUE(Pump({&anna}, [&] { return ItemsSeen(anna).size() == 2; }));
+  const int32_t taken = ItemsSeen(anna).begin()->first;
+  anna.Send(ZBXM_ITEMTAKEN{taken});
+  ASSERT_TRUE(Pump({&anna}, [&] { return TakeResult(anna, taken) == 1 && Removed(anna, taken); }));
+
+  WorldClient cora(portB_);
+  cora.Register("Cora", "geheim1");
+  ASSERT_TRUE(Pump({&cora, &anna}, [&] { return ItemsSeen(cora).size() == 1; })) << AllLines(nodeB_.get());
+  Settle({&cora, &anna}, 300);
+  EXPECT_EQ(ItemsSeen(cora), ItemsSeen(anna));
+}
+
 }  // namespace

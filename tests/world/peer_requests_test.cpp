@@ -132,7 +132,7 @@ TEST(WorldPeerRequests, ALayerAnotherNodeOwnsShowsItsItemsAndAsksItForEveryTake)
   w.Join(1, "Anna");
   // The items this node laid out itself go when the owner becomes known.
   ASSERT_EQ(w.outbox.Of<ZBXM_NEWITEM>(1, ZBXMSG_NEWITEM).size(), 2u);
-  w.core->ForgetLayerState(0);
+  w.core->ForgetLayerState(0, true);
   EXPECT_EQ(w.outbox.Of<ZBXM_ITEMREMOVED>(1, ZBXMSG_ITEMREMOVED).size(), 2u);
   EXPECT_TRUE(w.core->Layer(0)->Items().empty());
   w.RunUntil(120000);  // nothing spawns here any more

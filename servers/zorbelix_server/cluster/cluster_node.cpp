@@ -97,6 +97,9 @@ void CLUSTER_NODE::Unfollow(int16_t layer) {
   const auto& owned = config_->ownedLayers;
   if (std::find(owned.begin(), owned.end(), layer) == owned.end()) link_.Unsubscribe(LayerSubject(layer));
   remote_.LeaveLayer(layer);  // nobody here is left to tell
+  // What the owner says of the layer is no longer heard: the copy is taken afresh on the next
+  // visit. The user who leaves is still counted on it, and must not hear it.
+  if (Owner(layer) == LAYER_OWNER::ELSEWHERE) core_->ForgetLayerState(layer, false);
 }
 
 void CLUSTER_NODE::Reannounce() {

@@ -67,7 +67,7 @@ void CLUSTER_NODE::CheckOwners() {
                  owner.c_str());
     }
     // What this node had of the layer is void; the owner tells what lies there.
-    core_->ForgetLayerState(layer);
+    core_->ForgetLayerState(layer, true);
     if (followed_.count(layer)) Publish(LayerSubject(layer), Note(CLUSTER_NOTE::KIND::ROSTER, layer, 0), OwnSubject());
   }
 }
