@@ -102,22 +102,23 @@ class WORLD_CORE {
   int16_t TakeForPeer(int16_t layer, int32_t item);
   // The owner's answer to figure `id` (account `account`) who took `item`: its type, -1 refused.
   void TakeAnswered(uint32_t id, int64_t account, int32_t item, int16_t type);
-  // A message about the state of `layer` from its owner on another node (an item appeared or went):
-  // this node's copy follows and the users here on the layer get it.
+  // A message about the state of `layer` from its owner on another node (an item appeared or went,
+  // an event began or ended): this node's copy follows and the users here on the layer get it.
   void StateFromOwner(int16_t layer, const std::vector<uint8_t>& message);
-  // What a newcomer to `layer` learns of its state from its owner (its items).
+  // What another node that comes to `layer` learns of its state from its owner: its items, and the
+  // broadcast figure while an event runs.
   std::vector<std::vector<uint8_t>> LayerStateMessages(int16_t layer) const;
   // A system line of the owner of `layer` for the users here on it.
   void LineFromOwner(int16_t layer, const std::string& text);
   // This node's copy of `layer`'s items and event is dropped (another node now owns the layer, or
   // this node stops hearing it); with `tell` the users here on it see them go.
   void ForgetLayerState(int16_t layer, bool tell);
-  // events.cpp: the owner's side of the event `verb` ("/poll", "/music") of `seconds` with `rest`
+  // moderation.cpp: the owner's side of the event `verb` ("/poll", "/music") of `seconds` with `rest`
   // that the account `moderatorAccount` named `moderatorName` starts on `layer` from another node;
   // the line for the moderator ("" started).
   std::string EventFromPeer(int64_t moderatorAccount, const std::string& moderatorName, int16_t layer,
                             const std::string& verb, int32_t seconds, const std::string& rest);
-  // The owner's side of the answer `index` of the user of `account` on another node.
+  // events.cpp: the owner's side of the answer `index` of the user of `account` on another node.
   void VoteFromPeer(int16_t layer, int64_t account, int32_t index, bool music);
 
   // State for the server's own log lines and for tests.

@@ -6,8 +6,8 @@
 // Players are reached on any node: who is logged in where is told on "zorbelix.nodes" (a roster of
 // every node's players), and what is meant for one player (a private line, an offer, a moderation
 // order) goes to the subject of the node that has them ("zorbelix.node.NAME"), which answers there.
-// A layer's items belong to its owning node (cluster_owners.cpp). Its public calls and the core's
-// calls into it run on the main thread; Pump hands over what arrived.
+// A layer's items and events belong to its owning node (cluster_owners.cpp). Its public calls and
+// the core's calls into it run on the main thread; Pump hands over what arrived.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -106,10 +106,11 @@ class CLUSTER_NODE : public WORLD_PEERS {
   void SendOrder(const std::string& node, int16_t layer, const std::string& order, const std::string& target,
                  const std::string& value, const std::string& rest, uint32_t from, int64_t account,
                  const std::string& name);
-  // A note of `kind` for figure `figure` of `account` with `message` as an answer to `reply`.
-  void Answer(const std::string& reply, CLUSTER_NOTE::KIND kind, uint32_t figure, int64_t account,
+  // Answers to `reply` (a node's own subject, else nothing is sent) with a note of `kind` on `layer`
+  // for figure `figure` of `account` carrying `message`.
+  void Answer(const std::string& reply, CLUSTER_NOTE::KIND kind, int16_t layer, uint32_t figure, int64_t account,
               const std::vector<uint8_t>& message);
-  // A handled note meant for one player: true when `handled`.
+  // Handles a note about players or meant for one; false for a note of another kind.
   bool HandlePlayerNote(const CLUSTER_NOTE& note, const std::string& reply);
 
   // cluster_owners.cpp: the layers' owners.
@@ -130,7 +131,7 @@ class CLUSTER_NODE : public WORLD_PEERS {
   void OnVote(const CLUSTER_NOTE& note);
   // Takes asked for longer than a while without an answer are refused.
   void ExpireTakes();
-  // A handled ownership note: true when `handled`.
+  // Handles a note about the layers' owners or for them; false for a note of another kind.
   bool HandleOwnerNote(const CLUSTER_NOTE& note, const std::string& reply);
 
   const CLUSTER_CONFIG* config_;
@@ -144,8 +145,8 @@ class CLUSTER_NODE : public WORLD_PEERS {
   PLAYER_ROSTER players_;                   // the other nodes' players
   std::map<std::string, std::set<int16_t>> claims_;  // the layers each other node owns
   std::map<int16_t, std::string> owners_;   // each layer's owner as last seen ("" none)
-  // Takes asked of an owner and not yet answered: (figure, item) and when.
-  std::map<std::pair<uint32_t, int32_t>, std::pair<int64_t, int64_t>> takes_;  // -> (account, asked at)
+  // Takes asked of an owner and not yet answered: by (figure, item), the account and when asked.
+  std::map<std::pair<uint32_t, int32_t>, std::pair<int64_t, int64_t>> takes_;
   int64_t nowMs_ = 0;
   int64_t beatMs_ = -CLUSTER_BEAT_MS;
   int64_t renewedMs_ = 0;

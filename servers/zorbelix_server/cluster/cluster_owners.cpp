@@ -141,10 +141,7 @@ void CLUSTER_NODE::OnTake(const CLUSTER_NOTE& note, const std::string& reply) {
   ZBXM_ITEMREMOVED answer{};
   answer.subject = asked.item;
   answer.type = type;
-  CLUSTER_NOTE taken = Note(CLUSTER_NOTE::KIND::TAKEN, note.layer, note.figure);
-  taken.account = note.account;
-  taken.message = ZBX_Build(answer);
-  if (reply.rfind("zorbelix.node.", 0) == 0) Publish(reply, taken);
+  Answer(reply, CLUSTER_NOTE::KIND::TAKEN, note.layer, note.figure, note.account, ZBX_Build(answer));
   // The taker hears first that it has it, then everyone that it is gone.
   if (type >= 0) {
     ZBXM_ITEMREMOVED removed{};

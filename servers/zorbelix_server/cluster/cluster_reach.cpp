@@ -86,11 +86,10 @@ void CLUSTER_NODE::Announce(const std::string& text, int16_t layer) {
   Publish(CLUSTER_NODES_SUBJECT, note);
 }
 
-void CLUSTER_NODE::Answer(const std::string& reply, CLUSTER_NOTE::KIND kind, uint32_t figure, int64_t account,
-                          const std::vector<uint8_t>& message) {
-  // Only a node's own subject takes answers.
-  if (reply.rfind("zorbelix.node.", 0) != 0) return;
-  CLUSTER_NOTE answer = Note(kind, -1, figure);
+void CLUSTER_NODE::Answer(const std::string& reply, CLUSTER_NOTE::KIND kind, int16_t layer, uint32_t figure,
+                          int64_t account, const std::vector<uint8_t>& message) {
+  if (reply.rfind(NodeSubject(""), 0) != 0) return;
+  CLUSTER_NOTE answer = Note(kind, layer, figure);
   answer.account = account;
   answer.message = message;
   Publish(reply, answer);
@@ -169,7 +168,7 @@ void CLUSTER_NODE::OnTell(const CLUSTER_NOTE& note, const std::string& reply) {
   CLUSTER_SetPartners(&message, static_cast<int32_t>(remote_.Find(note.node, sender).standIn),
                       static_cast<int32_t>(note.figure));
   if (!core_->TellFromPeer(note.figure, message, note.account, static_cast<ACCOUNT_ROLE>(note.role))) {
-    Answer(reply, CLUSTER_NOTE::KIND::LINE, sender, note.account, Bytes(WORLD_PARTNER_GONE));
+    Answer(reply, CLUSTER_NOTE::KIND::LINE, -1, sender, note.account, Bytes(WORLD_PARTNER_GONE));
   }
 }
 
@@ -184,7 +183,7 @@ void CLUSTER_NODE::OnGive(const CLUSTER_NOTE& note, const std::string& reply) {
   here.giver = static_cast<int32_t>(remote_.Find(note.node, giver).standIn);
   here.receiver = static_cast<int32_t>(note.figure);
   if (!core_->GiveFromPeer(note.layer, here, note.account, static_cast<ACCOUNT_ROLE>(note.role))) {
-    Answer(reply, CLUSTER_NOTE::KIND::GIVEBACK, giver, note.account, note.message);
+    Answer(reply, CLUSTER_NOTE::KIND::GIVEBACK, -1, giver, note.account, note.message);
   }
 }
 
@@ -212,5 +211,5 @@ void CLUSTER_NODE::OnOrder(const CLUSTER_NOTE& note, const std::string& reply) {
   } else {
     line = core_->OrderFromPeer(note.account, moderator, order, target, value);
   }
-  if (!line.empty()) Answer(reply, CLUSTER_NOTE::KIND::LINE, note.figure, note.account, Bytes(line));
+  if (!line.empty()) Answer(reply, CLUSTER_NOTE::KIND::LINE, -1, note.figure, note.account, Bytes(line));
 }
