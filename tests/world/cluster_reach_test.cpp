@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <thread>
 
 #include "servers/zorbelix_server/cluster/cluster_wire.h"
 #include "servers/zorbelix_server/cluster/nats_link.h"
@@ -368,6 +369,58 @@ TEST_F(ClusterReach, ANodeThatStopsHearingALayerTakesItsItemsAfreshOnTheNextVisi
   ASSERT_TRUE(Pump({&cora, &anna}, [&] { return ItemsSeen(cora).size() == 1; })) << AllLines(nodeB_.get());
   Settle({&cora, &anna}, 300);
   EXPECT_EQ(ItemsSeen(cora), ItemsSeen(anna));
+}
+
+TEST_F(ClusterReach, ALineOrAnOfferForAPlayerWhoHasLeftIsAnsweredSoThatNothingIsLost) {
+  StartNodes();
+  NATS_LINK link;
+  std::string error;
+  ASSERT_TRUE(link.Connect(natsAddress_, "test", &error)) << error;
+  link.Subscribe("zorbelix.node.test");
+  // Figure 999 is nobody on beta.
+  CLUSTER_NOTE give;
+  give.kind = CLUSTER_NOTE::KIND::GIVE;
+  give.node = "test";
+  give.layer = 0;
+  give.figure = 999;
+  give.account = 42;
+  give.message = ZBX_Build(ZBXM_GIVEITEM{11, 5, 1000001});
+  CLUSTER_NOTE tell = give;
+  tell.kind = CLUSTER_NOTE::KIND::TELL;
+  ZBXM_CHAT chat{};
+  std::snprintf(chat.text, sizeof chat.text, "Privat von Anna: hallo");
+  chat.sender = 5;
+  chat.partner = 1000001;
+  chat.privateFlag = 1;
+  tell.message = ZBX_Build(chat);
+  link.Publish("zorbelix.node.beta", CLUSTER_Encode(give), "zorbelix.node.test");
+  link.Publish("zorbelix.node.beta", CLUSTER_Encode(tell), "zorbelix.node.test");
+
+  std::vector<CLUSTER_NOTE> answers;
+  for (int i = 0; i < 100 && answers.size() < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (const NATS_INBOUND& inbound : link.Take()) {
+      CLUSTER_NOTE note;
+      if (CLUSTER_Decode(inbound.data.data(), inbound.data.size(), &note)) answers.push_back(note);
+    }
+  }
+  ASSERT_EQ(answers.size(), 2u) << AllLines(nodeB_.get());
+  const auto find = [&](CLUSTER_NOTE::KIND kind) {
+    for (const CLUSTER_NOTE& note : answers) {
+      if (note.kind == kind) return note;
+    }
+    return CLUSTER_NOTE{};
+  };
+  // The offer goes back to its giver whole; the sender of the line hears that the partner is gone.
+  const CLUSTER_NOTE back = find(CLUSTER_NOTE::KIND::GIVEBACK);
+  EXPECT_EQ(back.node, "beta");
+  EXPECT_EQ(back.figure, 5u);
+  EXPECT_EQ(back.account, 42);
+  EXPECT_EQ(back.message, give.message);
+  const CLUSTER_NOTE line = find(CLUSTER_NOTE::KIND::LINE);
+  EXPECT_EQ(line.figure, 5u);
+  EXPECT_EQ(line.account, 42);
+  EXPECT_EQ(std::string(line.message.begin(), line.message.end()), WORLD_PARTNER_GONE);
 }
 
 }  // namespace

@@ -167,4 +167,30 @@ TEST(WorldPeerRequests, ALayerAnotherNodeOwnsShowsItsItemsAndAsksItForEveryTake)
   EXPECT_EQ(w.outbox.Of<ZBXM_NOTTAKEN>(1, ZBXMSG_NOTTAKEN).size(), 1u);
 }
 
+TEST(WorldPeerRequests, APrivateLineOrAnOfferFromAnotherNodeKeepsToTheIgnoreList) {
+  NodeWorld w;
+  w.Join(1, "Anna");
+  w.Join(2, "Bert");
+  const int64_t bert = w.AccountOf("Bert");
+  worldtest::Say(&w, 1, "Anna", "/ignore Bert");
+  ASSERT_TRUE(Got(w, 1, "Bert wird ignoriert."));
+  ZBXM_CHAT chat{};
+  std::snprintf(chat.text, sizeof chat.text, "Privat von Bert: hallo");
+  chat.sender = 1000001;
+  chat.partner = 1;
+  chat.privateFlag = 1;
+  const struct {
+    ACCOUNT_ROLE role;
+    size_t heard;  // lines and offers Anna has after it
+  } rows[] = {{ACCOUNT_ROLE::USER, 0}, {ACCOUNT_ROLE::MODERATOR, 1}};
+  for (const auto& row : rows) {
+    // Delivered or dropped, the note found its receiver: nothing goes back.
+    EXPECT_TRUE(w.core->TellFromPeer(1, ZBX_Build(chat), bert, row.role));
+    EXPECT_TRUE(w.core->GiveFromPeer(0, ZBXM_GIVEITEM{0, 1000001, 1}, bert, row.role));
+    EXPECT_EQ(worldtest::ChatLines(w, 1).size(), row.heard);
+    EXPECT_EQ(w.outbox.Of<ZBXM_GIVEITEM>(1, ZBXMSG_GIVEITEM).size(), row.heard);
+  }
+  EXPECT_FALSE(w.core->TellFromPeer(9, ZBX_Build(chat), bert, ACCOUNT_ROLE::USER));
+}
+
 }  // namespace
