@@ -423,4 +423,24 @@ TEST_F(ClusterReach, ALineOrAnOfferForAPlayerWhoHasLeftIsAnsweredSoThatNothingIs
   EXPECT_EQ(std::string(line.message.begin(), line.message.end()), WORLD_PARTNER_GONE);
 }
 
+TEST_F(ClusterReach, APlayerOfANodeThatDiedAndCameBackAtOnceIsOfflineForTheOthers) {
+  StartNodes();
+  RegisterOnly("Bert");
+  WorldClient anna(portB_);
+  anna.Register("Anna", "geheim1");
+  ASSERT_TRUE(Pump({&anna}, [&] { return EntryOf(anna, "Anna").id != 0; }));
+  Say(&anna, "Anna", "/freund Bert");
+  WorldClient bert(portA_);
+  bert.Login("Bert", "geheim1");
+  ASSERT_TRUE(Pump({&anna, &bert}, [&] { return anna.HasLine("Bert ist jetzt online."); })) << AllLines(nodeB_.get());
+
+  // alpha dies and starts again before the others miss its beat.
+  nodeA_->Signal(SIGKILL);
+  ASSERT_EQ(nodeA_->Wait(seconds(10)), -1);
+  nodeA_ = StartNode(*folderA_, &portA_);
+  ASSERT_TRUE(Pump({&anna, &bert}, [&] { return anna.HasLine("Bert ist jetzt offline."); }, 3000)) << AllLines(nodeB_.get());
+  Say(&anna, "Anna", "/freunde");
+  ASSERT_TRUE(Pump({&anna}, [&] { return anna.HasLine("  Bert - offline"); }));
+}
+
 }  // namespace

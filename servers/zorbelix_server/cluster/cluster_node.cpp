@@ -24,6 +24,9 @@ bool CLUSTER_NODE::Start(const std::string& database, WORLD_CORE* core, std::str
   core_ = core;
   core_->JoinCluster(this);
   started_ = true;
+  // Whatever an earlier run of this node left in the others' rosters is gone (it may have died
+  // moments ago); then this node asks who is where.
+  Publish(CLUSTER_NODES_SUBJECT, Note(CLUSTER_NOTE::KIND::BYE, -1, 0));
   Publish(CLUSTER_NODES_SUBJECT, Note(CLUSTER_NOTE::KIND::WHO, -1, 0), OwnSubject());
   LOG_Printf(nullptr, LOG_INFO, "cluster node %s on NATS %s", config_->node.c_str(), NATS_ForDisplay(config_->nats).c_str());
   return true;
