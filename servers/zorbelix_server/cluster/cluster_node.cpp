@@ -1,11 +1,8 @@
 // This server as a node of a cluster.
 #include "servers/zorbelix_server/cluster/cluster_node.h"
 
-#include <algorithm>
-
 #include "engine/common/src/base/log.h"
 #include "servers/zorbelix_server/world_core.h"
-
 
 std::string CLUSTER_NODE::LayerSubject(int16_t layer) { return "zorbelix.layer." + std::to_string(layer); }
 
@@ -97,8 +94,7 @@ void CLUSTER_NODE::Follow(int16_t layer) {
 }
 
 void CLUSTER_NODE::Unfollow(int16_t layer) {
-  const auto& owned = config_->ownedLayers;
-  if (std::find(owned.begin(), owned.end(), layer) == owned.end()) link_.Unsubscribe(LayerSubject(layer));
+  if (!Claims(layer)) link_.Unsubscribe(LayerSubject(layer));
   remote_.LeaveLayer(layer);  // nobody here is left to tell
   // What the owner says of the layer is no longer heard: the copy is taken afresh on the next
   // visit. The user who leaves is still counted on it, and must not hear it.

@@ -114,6 +114,8 @@ class CLUSTER_NODE : public WORLD_PEERS {
   bool HandlePlayerNote(const CLUSTER_NOTE& note, const std::string& reply);
 
   // cluster_owners.cpp: the layers' owners.
+  // This node's `layers` name `layer`.
+  bool Claims(int16_t layer) const;
   // This node's BEAT (the layers it owns).
   CLUSTER_NOTE BeatNote() const;
   // Node `node` says it owns the layers in `message`.

@@ -35,9 +35,13 @@ bool CLUSTER_NODE::Alive(const std::string& node) const {
   return heard != heard_.end() && nowMs_ - heard->second < CLUSTER_SILENCE_MS;
 }
 
-std::string CLUSTER_NODE::OwnerNode(int16_t layer) const {
+bool CLUSTER_NODE::Claims(int16_t layer) const {
   const auto& owned = config_->ownedLayers;
-  std::string owner = std::find(owned.begin(), owned.end(), layer) != owned.end() ? config_->node : "";
+  return std::find(owned.begin(), owned.end(), layer) != owned.end();
+}
+
+std::string CLUSTER_NODE::OwnerNode(int16_t layer) const {
+  std::string owner = Claims(layer) ? config_->node : "";
   for (const auto& [node, layers] : claims_) {
     if (layers.count(layer) && Alive(node) && (owner.empty() || node < owner)) owner = node;
   }
@@ -61,8 +65,7 @@ void CLUSTER_NODE::CheckOwners() {
     if (first && owner.empty()) continue;
     LOG_Printf(nullptr, LOG_INFO, "layer %d is owned by %s", layer, owner.empty() ? "no node: each node runs it" : owner.c_str());
     if (owner.empty() || owner == config_->node) continue;
-    if (owner != config_->node && std::find(config_->ownedLayers.begin(), config_->ownedLayers.end(), layer) !=
-                                      config_->ownedLayers.end()) {
+    if (Claims(layer)) {
       LOG_Printf(nullptr, LOG_ERROR, "layer %d is claimed by this node and by %s; %s owns it", layer, owner.c_str(),
                  owner.c_str());
     }
