@@ -164,7 +164,7 @@ void WORLD_CORE::EndEvent(LAYER_STATE* state) {
   const int16_t layer = state->Desc().layer;
   LAYER_EVENT& event = state->event;
   if (event.mirrored) {
-    // Its owner is gone with the votes; the broadcast figure leaves without a result.
+    // A copy whose owner is gone with the votes: the broadcast figure leaves without a result.
   } else if (event.kind == KIND::POLL) {
     ZBXM_QUERYRESULT result{};
     result.count = event.count;

@@ -213,7 +213,7 @@ class WORLD_CORE {
   bool SharesLayer(int16_t layer) const;
   // A change of `layer`'s state for the users on it, here and (when this node owns it) elsewhere.
   void ToLayerState(int16_t layer, const std::vector<uint8_t>& message);
-  // This node runs `layer`'s items and events itself (it owns it, or nobody does).
+  // This node runs `layer`'s items and events itself (it owns it, or runs alone).
   bool RunsLayer(int16_t layer) const;
   void SpawnItems(int64_t nowMs);
 

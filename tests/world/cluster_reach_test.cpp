@@ -443,4 +443,29 @@ TEST_F(ClusterReach, APlayerOfANodeThatDiedAndCameBackAtOnceIsOfflineForTheOther
   ASSERT_TRUE(Pump({&anna}, [&] { return anna.HasLine("  Bert - offline"); }));
 }
 
+TEST_F(ClusterReach, ALayerNoNodeNamesGoesByItsNumberAmongTheRunningNodes) {
+  folderA_ = NodeFolder("alpha", "");
+  folderB_ = NodeFolder("beta", "");
+  nodeA_ = StartNode(*folderA_, &portA_);
+  nodeB_ = StartNode(*folderB_, &portB_);
+  ASSERT_TRUE(portA_ && portB_);
+  // Layer 0 goes to the first name, layer 1 to the second, on both nodes.
+  for (ChildProcess* node : {nodeA_.get(), nodeB_.get()}) {
+    ASSERT_FALSE(node->WaitForLine("layer 0 is owned by alpha", seconds(10)).empty()) << AllLines(node);
+    ASSERT_FALSE(node->WaitForLine("layer 1 is owned by beta", seconds(10)).empty()) << AllLines(node);
+  }
+  WorldClient anna(portA_);
+  anna.Register("Anna", "geheim1");
+  WorldClient bert(portB_);
+  bert.Register("Bert", "geheim1");
+  ASSERT_TRUE(Pump({&anna, &bert}, [&] { return ItemsSeen(anna).size() == 2 && ItemsSeen(bert) == ItemsSeen(anna); }))
+      << AllLines(nodeA_.get()) << AllLines(nodeB_.get());
+  const int32_t item = ItemsSeen(anna).begin()->first;
+  anna.Send(ZBXM_ITEMTAKEN{item});
+  bert.Send(ZBXM_ITEMTAKEN{item});
+  ASSERT_TRUE(Pump({&anna, &bert}, [&] { return TakeResult(anna, item) != -1 && TakeResult(bert, item) != -1; }))
+      << AllLines(nodeA_.get()) << AllLines(nodeB_.get());
+  EXPECT_EQ(TakeResult(anna, item) + TakeResult(bert, item), 1);
+}
+
 }  // namespace

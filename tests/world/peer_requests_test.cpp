@@ -31,7 +31,7 @@ class FakePeers : public WORLD_PEERS {
   bool Give(int16_t, const ZBXM_GIVEITEM&, int64_t, ACCOUNT_ROLE) override { return false; }
   void Order(const PEER_PLAYER&, const std::string&, const std::string&, uint32_t, int64_t, const std::string&) override {}
   void Announce(const std::string&, int16_t) override {}
-  LAYER_OWNER Owner(int16_t layer) const override { return owned.count(layer) ? LAYER_OWNER::ELSEWHERE : LAYER_OWNER::NOBODY; }
+  LAYER_OWNER Owner(int16_t layer) const override { return owned.count(layer) ? LAYER_OWNER::ELSEWHERE : LAYER_OWNER::HERE; }
   void Shared(int16_t, const std::vector<uint8_t>&) override {}
   void SharedLine(int16_t, const std::string&) override {}
   void AskTake(int16_t layer, int32_t item, uint32_t id, int64_t) override { takes.push_back({layer, item, id}); }

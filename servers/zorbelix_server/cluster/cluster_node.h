@@ -89,8 +89,8 @@ class CLUSTER_NODE : public WORLD_PEERS {
   void OnRoster(const CLUSTER_NOTE& note, const std::string& reply);
   // Tells the users here that the figures `gone` left.
   void Gone(const std::vector<REMOTE_FIGURES::PLACE>& gone);
-  // Node `node` stopped or fell silent: its figures leave, its players log out, its layers are
-  // nobody's.
+  // Node `node` stopped or fell silent: its figures leave, its players log out, its layers go to
+  // the others.
   void NodeGone(const std::string& node);
 
   // cluster_reach.cpp: players on any node.
@@ -120,8 +120,9 @@ class CLUSTER_NODE : public WORLD_PEERS {
   CLUSTER_NOTE BeatNote() const;
   // Node `node` says it owns the layers in `message`.
   void OnClaims(const std::string& node, const std::vector<uint8_t>& message);
-  // The node that owns `layer` now ("" none): the first by name of this one and the live nodes
-  // that claim it.
+  // The node that owns `layer` now: the first by name of this one and the live nodes that name it
+  // in `layers`; when none does, the one at the layer's number (modulo their count) among this
+  // and the live nodes in the order of their names.
   std::string OwnerNode(int16_t layer) const;
   // Follows the changes of the layers' owners: a layer that another node now owns is taken from
   // there.

@@ -45,12 +45,20 @@ std::string CLUSTER_NODE::OwnerNode(int16_t layer) const {
   for (const auto& [node, layers] : claims_) {
     if (layers.count(layer) && Alive(node) && (owner.empty() || node < owner)) owner = node;
   }
-  return owner;
+  if (!owner.empty()) return owner;
+  // A layer that no running node names goes by its number among the running nodes in the order
+  // of their names.
+  std::vector<std::string> nodes{config_->node};
+  for (const auto& [node, heard] : heard_) {
+    if (Alive(node)) nodes.push_back(node);
+  }
+  std::sort(nodes.begin(), nodes.end());
+  const auto count = static_cast<int32_t>(nodes.size());
+  return nodes[static_cast<size_t>((layer % count + count) % count)];
 }
 
 LAYER_OWNER CLUSTER_NODE::Owner(int16_t layer) const {
-  const std::string owner = OwnerNode(layer);
-  return owner.empty() ? LAYER_OWNER::NOBODY : owner == config_->node ? LAYER_OWNER::HERE : LAYER_OWNER::ELSEWHERE;
+  return OwnerNode(layer) == config_->node ? LAYER_OWNER::HERE : LAYER_OWNER::ELSEWHERE;
 }
 
 void CLUSTER_NODE::CheckOwners() {
@@ -60,11 +68,9 @@ void CLUSTER_NODE::CheckOwners() {
     const std::string owner = OwnerNode(layer);
     const auto seen = owners_.find(layer);
     if (seen != owners_.end() && seen->second == owner) continue;
-    const bool first = seen == owners_.end();
     owners_[layer] = owner;
-    if (first && owner.empty()) continue;
-    LOG_Printf(nullptr, LOG_INFO, "layer %d is owned by %s", layer, owner.empty() ? "no node: each node runs it" : owner.c_str());
-    if (owner.empty() || owner == config_->node) continue;
+    LOG_Printf(nullptr, LOG_INFO, "layer %d is owned by %s", layer, owner.c_str());
+    if (owner == config_->node) continue;
     if (Claims(layer)) {
       LOG_Printf(nullptr, LOG_ERROR, "layer %d is claimed by this node and by %s; %s owns it", layer, owner.c_str(),
                  owner.c_str());

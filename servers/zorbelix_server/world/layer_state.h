@@ -26,7 +26,7 @@ struct LAYER_EVENT {
   int16_t votes[4] = {};
   std::set<int64_t> voters;           // the accounts that answered
   // A copy of the event that the layer's owner on another node runs: it ends with the owner's
-  // word, or without a result once no node owns the layer.
+  // word, or without a result once this node owns the layer (the owner is gone with the votes).
   bool mirrored = false;
 };
 

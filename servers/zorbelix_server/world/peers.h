@@ -29,7 +29,6 @@ struct PEER_PLAYER {
 enum class LAYER_OWNER {
   HERE,       // this server
   ELSEWHERE,  // another server; this one mirrors what it says
-  NOBODY,     // no server that runs claims it: this one runs it for its own players
 };
 
 class WORLD_PEERS {
