@@ -15,9 +15,6 @@ bool CLUSTER_NODE::Start(const std::string& database, WORLD_CORE* core, std::str
   if (!link_.Connect(config_->nats, "zorbelix_server " + config_->node, error)) return false;
   link_.Subscribe(CLUSTER_NODES_SUBJECT);
   link_.Subscribe(OwnSubject());
-  // The owner hears who takes what on its layers and answers newcomers' questions, players there
-  // or not.
-  for (int16_t layer : config_->ownedLayers) link_.Subscribe(LayerSubject(layer));
   core_ = core;
   core_->JoinCluster(this);
   started_ = true;
@@ -94,7 +91,7 @@ void CLUSTER_NODE::Follow(int16_t layer) {
 }
 
 void CLUSTER_NODE::Unfollow(int16_t layer) {
-  if (!Claims(layer)) link_.Unsubscribe(LayerSubject(layer));
+  if (Owner(layer) != LAYER_OWNER::HERE) link_.Unsubscribe(LayerSubject(layer));
   remote_.LeaveLayer(layer);  // nobody here is left to tell
   // What the owner says of the layer is no longer heard: the copy is taken afresh on the next
   // visit. The user who leaves is still counted on it, and must not hear it.

@@ -70,7 +70,14 @@ void CLUSTER_NODE::CheckOwners() {
     if (seen != owners_.end() && seen->second == owner) continue;
     owners_[layer] = owner;
     LOG_Printf(nullptr, LOG_INFO, "layer %d is owned by %s", layer, owner.c_str());
-    if (owner == config_->node) continue;
+    if (owner == config_->node) {
+      // The owner hears the layer, players here or not, to answer the others' questions; and it
+      // tells those who follow it already what lies there now.
+      link_.Subscribe(LayerSubject(layer));
+      for (const std::vector<uint8_t>& message : core_->LayerStateMessages(layer)) Shared(layer, message);
+      continue;
+    }
+    if (!followed_.count(layer)) link_.Unsubscribe(LayerSubject(layer));
     if (Claims(layer)) {
       LOG_Printf(nullptr, LOG_ERROR, "layer %d is claimed by this node and by %s; %s owns it", layer, owner.c_str(),
                  owner.c_str());
