@@ -123,9 +123,11 @@ class CLUSTER_NODE : public WORLD_PEERS {
   // The node that owns `layer` now: the first by name of this one and the live nodes that name it
   // in `layers`; when none does, the one at the layer's number (modulo their count) among this
   // and the live nodes in the order of their names.
+  std::string ElectOwner(int16_t layer) const;
+  // The owner of `layer` as CheckOwners last found it.
   std::string OwnerNode(int16_t layer) const;
-  // Follows the changes of the layers' owners: a layer that another node now owns is taken from
-  // there.
+  // Follows the changes of the layers' owners (once per Pump): a layer that this node now owns is
+  // told to its followers, a layer that another node now owns is taken from there.
   void CheckOwners();
   bool Alive(const std::string& node) const;
   void OnTake(const CLUSTER_NOTE& note, const std::string& reply);

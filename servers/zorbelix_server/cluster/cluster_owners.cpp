@@ -40,7 +40,7 @@ bool CLUSTER_NODE::Claims(int16_t layer) const {
   return std::find(owned.begin(), owned.end(), layer) != owned.end();
 }
 
-std::string CLUSTER_NODE::OwnerNode(int16_t layer) const {
+std::string CLUSTER_NODE::ElectOwner(int16_t layer) const {
   std::string owner = Claims(layer) ? config_->node : "";
   for (const auto& [node, layers] : claims_) {
     if (layers.count(layer) && Alive(node) && (owner.empty() || node < owner)) owner = node;
@@ -57,6 +57,11 @@ std::string CLUSTER_NODE::OwnerNode(int16_t layer) const {
   return nodes[static_cast<size_t>((layer % count + count) % count)];
 }
 
+std::string CLUSTER_NODE::OwnerNode(int16_t layer) const {
+  const auto seen = owners_.find(layer);
+  return seen != owners_.end() ? seen->second : ElectOwner(layer);
+}
+
 LAYER_OWNER CLUSTER_NODE::Owner(int16_t layer) const {
   return OwnerNode(layer) == config_->node ? LAYER_OWNER::HERE : LAYER_OWNER::ELSEWHERE;
 }
@@ -65,7 +70,7 @@ void CLUSTER_NODE::CheckOwners() {
   if (!core_) return;
   for (const ZBX_LAYERDESC& desc : core_->Layers()) {
     const int16_t layer = desc.layer;
-    const std::string owner = OwnerNode(layer);
+    const std::string owner = ElectOwner(layer);
     const auto seen = owners_.find(layer);
     if (seen != owners_.end() && seen->second == owner) continue;
     owners_[layer] = owner;
