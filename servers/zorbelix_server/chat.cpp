@@ -52,13 +52,19 @@ void WORLD_CORE::Chat(SESSION* s, const ZBXM_CHAT& m, int64_t nowMs) {
     if (peers_) peers_->Said(s->layer, s->id, s->account.id, s->account.role, message);
     return;
   }
+  const std::vector<uint8_t> message = ZBX_Build(out);
   const SESSION* partner = Find(static_cast<uint32_t>(m.partner));
+  // A partner on another node hears it there; the sender sees it as sent (a partner who has left
+  // meanwhile is reported back).
+  if (!partner && peers_ && peers_->Tell(static_cast<uint32_t>(m.partner), message, s->account.id, s->account.role)) {
+    router_.ToUser(s->id, message);
+    return;
+  }
   if (!partner || !partner->loggedIn || partner->id == s->id) {
-    router_.SystemLine(s->id, "Dein Gespr\xE4" "chspartner ist nicht mehr da.");
+    router_.SystemLine(s->id, WORLD_PARTNER_GONE);
     return;
   }
   // A line to someone who ignores the sender is dropped; the sender sees it as sent.
-  const std::vector<uint8_t> message = ZBX_Build(out);
   if (!Ignores(*partner, *s)) router_.ToUser(partner->id, message);
   router_.ToUser(s->id, message);
 }

@@ -98,19 +98,22 @@ void WORLD_CORE::ShowContacts(SESSION* s, CONTACT_LIST list) {
   const std::vector<CONTACT>& contacts = words.list == CONTACT_LIST::IGNORED ? s->ignored : s->friends;
   router_.SystemLine(s->id, contacts.empty() ? words.empty : words.heading);
   for (const CONTACT& c : contacts) {
-    const SESSION* on = words.list == CONTACT_LIST::FRIENDS ? FindByName(c.name) : nullptr;
     std::string entry = "  " + c.name;
     if (words.list == CONTACT_LIST::FRIENDS) {
-      entry += !on ? " - offline" : on->layer >= 0 ? " - online, Ebene " + std::to_string(on->layer) : " - online";
+      const SESSION* here = FindByName(c.name);
+      PEER_PLAYER elsewhere;
+      const bool online = here || (peers_ && peers_->FindPlayer(c.name, &elsewhere));
+      const int16_t layer = here ? here->layer : elsewhere.layer;
+      entry += !online ? " - offline" : layer >= 0 ? " - online, Ebene " + std::to_string(layer) : " - online";
     }
     router_.SystemLine(s->id, entry);
   }
 }
 
-void WORLD_CORE::TellFriends(const SESSION& s, bool online) {
-  const std::string line = s.account.name + (online ? " ist jetzt online." : " ist jetzt offline.");
+void WORLD_CORE::TellFriends(int64_t account, const std::string& name, bool online) {
+  const std::string line = name + (online ? " ist jetzt online." : " ist jetzt offline.");
   for (const auto& [id, other] : sessions_) {
-    if (other.loggedIn && &other != &s && Holds(other.friends, s.account.id)) router_.SystemLine(id, line);
+    if (other.loggedIn && other.account.id != account && Holds(other.friends, account)) router_.SystemLine(id, line);
   }
 }
 

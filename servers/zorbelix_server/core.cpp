@@ -64,8 +64,11 @@ void WORLD_CORE::UserRemoved(uint32_t id) {
     LOG_Printf(nullptr, LOG_INFO, "%s (%u) left the world", s->account.name.c_str(), id);
     LeaveLayer(s);
     Save(s->account);
-    TellFriends(*s, false);
-    if (peers_) peers_->ReleaseLogin(s->account.id);
+    TellFriends(s->account.id, s->account.name, false);
+    if (peers_) {
+      peers_->LoggedOut(s->account.id);
+      peers_->ReleaseLogin(s->account.id);
+    }
   }
   offers_.erase(id);
   // A password job still under way for the user finds no one when it is done (the ID may be

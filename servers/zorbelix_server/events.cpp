@@ -66,8 +66,8 @@ bool WORLD_CORE::StartPoll(int16_t layer, int32_t seconds, const std::string& qu
   std::snprintf(m.question, sizeof m.question, "%s", question.c_str());
   for (size_t i = 0; i < answers.size(); ++i) std::snprintf(m.answers[i], sizeof m.answers[i], "%s", answers[i].c_str());
   m.displayMs = seconds * 1000;
-  router_.ToLayer(layer, ZBX_Build(BroadcastFigure(layer)));
-  router_.ToLayer(layer, ZBX_Build(m));
+  ToLayerState(layer, ZBX_Build(BroadcastFigure(layer)));
+  ToLayerState(layer, ZBX_Build(m));
   LOG_Printf(nullptr, LOG_INFO, "poll on layer %d for %d s: %s", layer, seconds, ToolText_ToUtf8(question).c_str());
   return true;
 }
@@ -91,8 +91,8 @@ bool WORLD_CORE::StartMusic(int16_t layer, int32_t seconds) {
     std::snprintf(m.answers[i], sizeof m.answers[i], "%s", state->event.answers[i].c_str());
   }
   m.displayMs = seconds * 1000;
-  router_.ToLayer(layer, ZBX_Build(BroadcastFigure(layer)));
-  router_.ToLayer(layer, ZBX_Build(m));
+  ToLayerState(layer, ZBX_Build(BroadcastFigure(layer)));
+  ToLayerState(layer, ZBX_Build(m));
   return true;
 }
 
@@ -107,11 +107,12 @@ bool WORLD_CORE::AnnouncementBox(const std::string& text, ZBXM_MESSAGEBOX* box) 
 
 void WORLD_CORE::AnnouncementVisit(int16_t layer) {
   LAYER_STATE* state = MutableLayer(layer);
-  if (!state || state->event.kind != KIND::NONE) return;
+  // The owner of a layer on another node sends the broadcast figure there.
+  if (!state || state->event.kind != KIND::NONE || !RunsLayer(layer)) return;
   state->event = LAYER_EVENT();
   state->event.kind = KIND::ANNOUNCEMENT;
   state->event.endMs = nowMs_ + kAnnouncementVisitMs;
-  router_.ToLayer(layer, ZBX_Build(BroadcastFigure(layer)));
+  ToLayerState(layer, ZBX_Build(BroadcastFigure(layer)));
 }
 
 void WORLD_CORE::Announce(int16_t layer, const std::string& text) {
@@ -120,6 +121,7 @@ void WORLD_CORE::Announce(int16_t layer, const std::string& text) {
   AnnouncementBox(text, &m);
   router_.ToAll(ZBX_Build(m));
   AnnouncementVisit(layer);
+  if (peers_) peers_->Announce(text, layer);
   LOG_Write(nullptr, LOG_INFO, ("announcement: " + ToolText_ToUtf8(text)).c_str());
 }
 
@@ -134,36 +136,62 @@ void WORLD_CORE::Answer(SESSION* s, int32_t id, int32_t index, bool music) {
   }
   if (!state || state->event.kind != wanted) return Bad(s, "an answer without a question");
   if (index < 0 || index >= state->event.count) return Bad(s, "an answer out of range");
-  if (!state->event.voters.insert(s->id).second) return;  // counted once per user
-  ++state->event.votes[index];
+  if (!RunsLayer(s->layer)) {
+    // The owner counts it.
+    const std::vector<uint8_t> answer = music ? ZBX_Build(ZBXM_MUSICCHOICE{id, index}) : ZBX_Build(ZBXM_QUERYANSWER{id, index});
+    return peers_->AskVote(s->layer, s->account.id, answer);
+  }
+  Count(state, s->account.id, index);
+}
+
+bool WORLD_CORE::Count(LAYER_STATE* state, int64_t account, int32_t index) {
+  if (index < 0 || index >= state->event.count) return false;
+  if (state->event.voters.insert(account).second) ++state->event.votes[index];  // counted once per user
+  return true;
+}
+
+void WORLD_CORE::VoteFromPeer(int16_t layer, int64_t account, int32_t index, bool music) {
+  LAYER_STATE* state = MutableLayer(layer);
+  const KIND wanted = music ? KIND::MUSIC : KIND::POLL;
+  if (!state || state->event.kind != wanted) {
+    LOG_Printf(nullptr, LOG_INFO, "an answer from another node on layer %d came after its question", layer);
+    return;
+  }
+  if (!Count(state, account, index)) LOG_Printf(nullptr, LOG_WARNING, "an answer from another node out of range");
 }
 
 void WORLD_CORE::EndEvent(LAYER_STATE* state) {
   const int16_t layer = state->Desc().layer;
   LAYER_EVENT& event = state->event;
-  if (event.kind == KIND::POLL) {
+  if (event.mirrored) {
+    // A copy whose owner is gone with the votes: the broadcast figure leaves without a result.
+  } else if (event.kind == KIND::POLL) {
     ZBXM_QUERYRESULT result{};
     result.count = event.count;
     for (int i = 0; i < kZbxAnswerMax; ++i) result.votes[i] = event.votes[i];
     result.total = static_cast<int16_t>(event.voters.size());
     LOG_Printf(nullptr, LOG_INFO, "poll on layer %d ended: votes %d %d %d %d, total %d", layer, result.votes[0],
                result.votes[1], result.votes[2], result.votes[3], result.total);
-    router_.ToLayer(layer, ZBX_Build(result));
+    ToLayerState(layer, ZBX_Build(result));
   } else if (event.kind == KIND::MUSIC) {
     int best = 0;
     for (int i = 1; i < event.count; ++i) best = event.votes[i] > event.votes[best] ? i : best;
-    router_.SystemLineToLayer(layer, "Gew\xE4hlte Musik: " + event.answers[best] + " (" +
-                                         WORLD_Counted(event.votes[best], "Stimme", "Stimmen") + ")");
+    const std::string line = "Gew\xE4hlte Musik: " + event.answers[best] + " (" +
+                             WORLD_Counted(event.votes[best], "Stimme", "Stimmen") + ")";
+    router_.SystemLineToLayer(layer, line);
+    if (SharesLayer(layer)) peers_->SharedLine(layer, line);
   }
   ZBXM_LEAVELAYER leave{};
   leave.id = static_cast<int32_t>(WORLD_BROADCAST_ID);
-  router_.ToLayer(layer, ZBX_Build(leave));
+  ToLayerState(layer, ZBX_Build(leave));
   if (event.kind == KIND::POLL || event.kind == KIND::MUSIC) state->eventEndedMs = nowMs_;
+  if (event.mirrored) LOG_Printf(nullptr, LOG_WARNING, "the event on layer %d ended without its owner", layer);
   event = LAYER_EVENT();
 }
 
 void WORLD_CORE::EndDueEvents(int64_t nowMs) {
   for (auto& [number, state] : layers_) {
-    if (state->event.kind != KIND::NONE && nowMs >= state->event.endMs) EndEvent(state.get());
+    // The owner of a layer on another node ends its events there.
+    if (state->event.kind != KIND::NONE && nowMs >= state->event.endMs && RunsLayer(number)) EndEvent(state.get());
   }
 }

@@ -11,17 +11,32 @@ constexpr int16_t kEffectOnTargetOnly = 3;  // the effect kind that changes the 
 
 }  // namespace
 
+std::vector<uint8_t> WORLD_ItemMessage(const WORLD_ITEM& item) {
+  ZBXM_NEWITEM m{};
+  m.type = item.type;
+  m.item = item.number;
+  m.x = item.square.x * kSquarePixels + kSquarePixels / 2;
+  m.y = item.square.y * kSquarePixels + kSquarePixels / 2;
+  return ZBX_Build(m);
+}
+
 void WORLD_CORE::SpawnItems(int64_t nowMs) {
   for (auto& [number, layer] : layers_) {
+    // A layer another node owns gets its items from there.
+    if (!RunsLayer(number)) continue;
     for (const WORLD_ITEM& item : layer->Spawn(nowMs, &nextItemNumber_)) {
-      ZBXM_NEWITEM m{};
-      m.type = item.type;
-      m.item = item.number;
-      m.x = item.square.x * kSquarePixels + kSquarePixels / 2;
-      m.y = item.square.y * kSquarePixels + kSquarePixels / 2;
-      router_.ToLayer(number, ZBX_Build(m));
+      ToLayerState(number, WORLD_ItemMessage(item));
     }
   }
+}
+
+bool WORLD_CORE::SharesLayer(int16_t layer) const { return peers_ && peers_->Owner(layer) == LAYER_OWNER::HERE; }
+
+bool WORLD_CORE::RunsLayer(int16_t layer) const { return !peers_ || peers_->Owner(layer) != LAYER_OWNER::ELSEWHERE; }
+
+void WORLD_CORE::ToLayerState(int16_t layer, const std::vector<uint8_t>& message) {
+  router_.ToLayer(layer, message);
+  if (SharesLayer(layer)) peers_->Shared(layer, message);
 }
 
 bool WORLD_CORE::Hold(SESSION* s, int32_t type) {
@@ -38,20 +53,32 @@ void WORLD_CORE::TakeItem(SESSION* s, const ZBXM_ITEMTAKEN& m) {
     router_.ToUser(s->id, ZBX_Build(late));
     return;
   }
+  // Another node holds the layer's items and decides who is first.
+  if (!RunsLayer(s->layer)) return peers_->AskTake(s->layer, m.item, s->id, s->account.id);
+  Taken(s, m.item, RemoveItem(layer, m.item));
+}
+
+int16_t WORLD_CORE::RemoveItem(LAYER_STATE* layer, int32_t number) {
+  const WORLD_ITEM* item = layer->Item(number);
+  if (!item) return -1;
   const int16_t type = item->type;
   const ZBXITEMINFO* info = ZBX_ItemInfo(type);
-  layer->Take(m.item, nowMs_, info->values[ZBXITEM_RESPAWN] < 0 ? -1 : info->values[ZBXITEM_RESPAWN] * 1000LL);
+  layer->Take(number, nowMs_, info->values[ZBXITEM_RESPAWN] < 0 ? -1 : info->values[ZBXITEM_RESPAWN] * 1000LL);
+  return type;
+}
+
+void WORLD_CORE::Taken(SESSION* s, int32_t item, int16_t type) {
   if (!Hold(s, type)) {
     s->account.heldItem = -1;
     return;
   }
   ZBXM_TAKEOK ok{};
   ok.id = static_cast<int32_t>(s->id);
-  ok.item = m.item;
+  ok.item = item;
   router_.ToUser(s->id, ZBX_Build(ok));
   ZBXM_ITEMREMOVED removed{};
-  removed.subject = m.item;
-  router_.ToLayer(s->layer, ZBX_Build(removed));
+  removed.subject = item;
+  ToLayerState(s->layer, ZBX_Build(removed));
 }
 
 void WORLD_CORE::UseItem(SESSION* s, const ZBXM_USEITEM& m) {
@@ -93,6 +120,14 @@ void WORLD_CORE::GiveItem(SESSION* s, const ZBXM_GIVEITEM& m) {
   if (m.giver != static_cast<int32_t>(s->id)) return Bad(s, "giving for another figure");
   if (m.type < 0 || m.type != s->account.heldItem) return Bad(s, "giving an item that is not held");
   SESSION* receiver = Find(static_cast<uint32_t>(m.receiver));
+  if (!receiver && peers_) {
+    // A receiver on another node: the item leaves the giver now and comes back when the offer
+    // reaches nobody there.
+    if (!Hold(s, -1)) return;
+    if (peers_->Give(s->layer, m, s->account.id, s->account.role)) return;
+    Hold(s, m.type);
+    return Bad(s, "giving to a figure not here");
+  }
   if (!receiver || !receiver->loggedIn || receiver->layer != s->layer || receiver == s) {
     return Bad(s, "giving to a figure not here");
   }

@@ -28,15 +28,6 @@ std::vector<uint8_t> SignMessage(const ZBX_LAYERSIGN& sign) {
   return ZBX_Build(m);
 }
 
-std::vector<uint8_t> ItemMessage(const WORLD_ITEM& item) {
-  ZBXM_NEWITEM m{};
-  m.type = item.type;
-  m.item = item.number;
-  m.x = item.square.x * kSquarePixels + kSquarePixels / 2;
-  m.y = item.square.y * kSquarePixels + kSquarePixels / 2;
-  return ZBX_Build(m);
-}
-
 }  // namespace
 
 ZBXM_ENTERLAYER WORLD_CORE::EnterMessage(const SESSION& s) const {
@@ -75,7 +66,7 @@ void WORLD_CORE::EnterLayer(SESSION* s, int16_t layer, ZBX_SQUARE square) {
   }
   const LAYER_STATE* state = Layer(layer);
   for (const ZBX_LAYERSIGN& sign : state->Desc().signs) router_.ToUser(s->id, SignMessage(sign));
-  for (const auto& [number, item] : state->Items()) router_.ToUser(s->id, ItemMessage(item));
+  for (const auto& [number, item] : state->Items()) router_.ToUser(s->id, WORLD_ItemMessage(item));
   if (state->event.kind != LAYER_EVENT::KIND::NONE) router_.ToUser(s->id, ZBX_Build(BroadcastFigure(layer)));
 }
 
@@ -89,6 +80,14 @@ std::vector<PEER_FIGURE> WORLD_CORE::FiguresOn(int16_t layer) const {
     if (s.loggedIn && s.layer == layer) figures.push_back(PeerFigure(s));
   }
   return figures;
+}
+
+std::vector<PEER_FIGURE> WORLD_CORE::Players() const {
+  std::vector<PEER_FIGURE> players;
+  for (const auto& [id, s] : sessions_) {
+    if (s.loggedIn) players.push_back(PeerFigure(s));
+  }
+  return players;
 }
 
 void WORLD_CORE::FromPeer(int16_t layer, const std::vector<uint8_t>& message, uint32_t coalesceKey) {

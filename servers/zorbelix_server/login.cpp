@@ -209,5 +209,6 @@ void WORLD_CORE::Admit(SESSION* s, const ACCOUNT& account) {
   LOG_Printf(nullptr, LOG_INFO, "%s logged in as user %u (%s)", account.name.c_str(), s->id,
              ACCOUNT_RoleName(account.role));
   EnterLayer(s, account.lastLayer, {account.lastX, account.lastY});
-  TellFriends(*s, true);
+  TellFriends(s->account.id, s->account.name, true);
+  if (peers_) peers_->LoggedIn(PeerFigure(*s));
 }

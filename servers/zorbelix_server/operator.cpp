@@ -36,6 +36,7 @@ bool WORLD_CORE::AnnounceToAll(const std::string& text, int64_t nowMs) {
   if (!AnnouncementBox(text, &box)) return false;
   router_.ToAll(ZBX_Build(box));
   for (const auto& [number, layer] : layers_) AnnouncementVisit(number);
+  if (peers_) peers_->Announce(text, -1);
   LOG_Write(nullptr, LOG_INFO, ("announcement of the operator: " + ToolText_ToUtf8(text)).c_str());
   return true;
 }

@@ -26,6 +26,12 @@ bool WORLD_SameName(const std::string& a, const std::string& b);
 // `count` with its noun, singular for one: "1 Minute", "5 Minuten".
 std::string WORLD_Counted(int64_t count, const char* singular, const char* plural);
 
+// What the sender of a private line hears when its partner is gone.
+inline constexpr const char* WORLD_PARTNER_GONE = "Dein Gespr\xE4" "chspartner ist nicht mehr da.";
+
+// The NEWITEM message that shows `item` on its layer.
+std::vector<uint8_t> WORLD_ItemMessage(const WORLD_ITEM& item);
+
 // The broadcast figure's ID: never a user's, on a layer while an event runs there.
 inline constexpr uint32_t WORLD_BROADCAST_ID = 99;
 
@@ -69,10 +75,61 @@ class WORLD_CORE {
   void LineFromPeer(int16_t layer, const std::vector<uint8_t>& message, int64_t account, ACCOUNT_ROLE role);
   // The entry of every figure of this server on `layer`, as other nodes are told it.
   std::vector<PEER_FIGURE> FiguresOn(int16_t layer) const;
+  // The entry of every logged-in user of this server, wherever they are.
+  std::vector<PEER_FIGURE> Players() const;
+
+  // peer_requests.cpp: what another node of the cluster hands to a user here or asks of this node.
+  // A private line `message` (sender and partner already the IDs known here) from another node's
+  // user of `account`, `role` for figure `to`; false when `to` is no longer logged in.
+  bool TellFromPeer(uint32_t to, const std::vector<uint8_t>& message, int64_t account, ACCOUNT_ROLE role);
+  // An offer of another node's user (`account`, `role`) for figure `offer.receiver` on `layer`;
+  // false when the receiver is no longer there (the item then goes back).
+  bool GiveFromPeer(int16_t layer, const ZBXM_GIVEITEM& offer, int64_t account, ACCOUNT_ROLE role);
+  // The offer of type `type` of figure `id` (account `account`) reached nobody: it is offered back
+  // to the giver, whose client takes it again.
+  void GiveBack(uint32_t id, int64_t account, int32_t type);
+  // A system line for figure `id` while it is still the user of `account`.
+  void LineForUser(uint32_t id, int64_t account, const std::string& text);
+  // moderation.cpp: the order `order` ("kick", "mute", "ban", "warp") with `value` for the user
+  // named `target` here, given on another node by the account `moderatorAccount` named
+  // `moderatorName`; the store must confirm that this account may give it. The line for the
+  // moderator ("" none).
+  std::string OrderFromPeer(int64_t moderatorAccount, const std::string& moderatorName, const std::string& order,
+                            const std::string& target, const std::string& value);
+  // The player of `account`, `name` logged in or out on another node: their friends here are told.
+  void FriendFromPeer(int64_t account, const std::string& name, bool online);
+  // An announcement of another node: its box for every user here, the broadcast figure's visit of
+  // `layer` (-1: every layer without an event).
+  void AnnouncementFromPeer(const std::string& text, int16_t layer);
+  // The owner's side of taking item `item` on `layer` for another node's user: the item's type, -1
+  // when it is gone; the users here see it go.
+  int16_t TakeForPeer(int16_t layer, int32_t item);
+  // The owner's answer to figure `id` (account `account`) who took `item`: its type, -1 refused.
+  void TakeAnswered(uint32_t id, int64_t account, int32_t item, int16_t type);
+  // A message about the state of `layer` from its owner on another node (an item appeared or went,
+  // an event began or ended): this node's copy follows and the users here on the layer get it.
+  void StateFromOwner(int16_t layer, const std::vector<uint8_t>& message);
+  // What another node that comes to `layer` learns of its state from its owner: its items, and the
+  // broadcast figure while an event runs.
+  std::vector<std::vector<uint8_t>> LayerStateMessages(int16_t layer) const;
+  // A system line of the owner of `layer` for the users here on it.
+  void LineFromOwner(int16_t layer, const std::string& text);
+  // This node's copy of `layer`'s items and event is dropped (another node now owns the layer, or
+  // this node stops hearing it); with `tell` the users here on it see them go.
+  void ForgetLayerState(int16_t layer, bool tell);
+  // moderation.cpp: the owner's side of the event `verb` ("/poll", "/music") of `seconds` with `rest`
+  // that the account `moderatorAccount` named `moderatorName` starts on `layer` from another node;
+  // the line for the moderator ("" started).
+  std::string EventFromPeer(int64_t moderatorAccount, const std::string& moderatorName, int16_t layer,
+                            const std::string& verb, int32_t seconds, const std::string& rest);
+  // events.cpp: the owner's side of the answer `index` of the user of `account` on another node.
+  void VoteFromPeer(int16_t layer, int64_t account, int32_t index, bool music);
 
   // State for the server's own log lines and for tests.
   const std::map<uint32_t, SESSION>& Sessions() const { return sessions_; }
   const LAYER_STATE* Layer(int16_t number) const;
+  // The world's layers.
+  const std::vector<ZBX_LAYERDESC>& Layers() const { return config_->layers; }
   // Users logged in now.
   int32_t LoggedInCount() const;
 
@@ -166,11 +223,27 @@ class WORLD_CORE {
   void AcceptItem(SESSION* s, const ZBXM_ACCEPTITEM& m);
   // Sets the held item and saves; false (logged) when the store fails.
   bool Hold(SESSION* s, int32_t type);
+  // `s` has taken item `item` of `type` from its layer: holds it, hears TAKEOK, the layer sees it go.
+  void Taken(SESSION* s, int32_t item, int16_t type);
+  // Removes item `item` from `layer` with its type's respawn time; its type, -1 when it is gone.
+  int16_t RemoveItem(LAYER_STATE* layer, int32_t item);
+  // The layer's state changes at `layer` are this node's to tell the other nodes.
+  bool SharesLayer(int16_t layer) const;
+  // A change of `layer`'s state for the users on it, here and (when this node owns it) elsewhere.
+  void ToLayerState(int16_t layer, const std::vector<uint8_t>& message);
+  // This node runs `layer`'s items and events itself (it owns it, or runs alone).
+  bool RunsLayer(int16_t layer) const;
   void SpawnItems(int64_t nowMs);
 
   // events.cpp: polls, music choices, announcements and the broadcast figure.
   // A poll answer or music choice `index` of user `id` (which must be the sender).
   void Answer(SESSION* s, int32_t id, int32_t index, bool music);
+  // Counts the answer `index` of the user of `account` on `state`'s event; false when it is out
+  // of range (an answer counts once per account).
+  static bool Count(LAYER_STATE* state, int64_t account, int32_t index);
+  // Starts the event `verb` ("/poll", "/music") of `seconds` on `layer` with `rest` (question and
+  // answers); the refusal for the moderator, "" when it started.
+  std::string StartEvent(int16_t layer, const std::string& verb, int32_t seconds, const std::string& rest);
   bool StartPoll(int16_t layer, int32_t seconds, const std::string& question, const std::vector<std::string>& answers);
   bool StartMusic(int16_t layer, int32_t seconds);
   void Announce(int16_t layer, const std::string& text);
@@ -194,8 +267,9 @@ class WORLD_CORE {
   void ShowContacts(SESSION* s, CONTACT_LIST list);
   // Reads the lists of a user who is being admitted; false (logged) when the store fails.
   bool LoadContacts(SESSION* s);
-  // Tells the logged-in users who have `s` on their friend list that `s` came or went.
-  void TellFriends(const SESSION& s, bool online);
+  // Tells the logged-in users who have account `account` (named `name`) on their friend list that
+  // it came or went.
+  void TellFriends(int64_t account, const std::string& name, bool online);
   // True when `receiver` ignores `sender` (the lines of moderators and operators are never ignored).
   static bool Ignores(const SESSION& receiver, const SESSION& sender);
   // The same for a sender known by account and role.
@@ -205,8 +279,16 @@ class WORLD_CORE {
 
   // moderation.cpp: chat commands of moderators and operators.
   void Command(SESSION* s, const std::string& line);
-  // The logged-in target of a command that `s` may act on, or null after telling `s` why not.
-  SESSION* CommandTarget(SESSION* s, const std::string& name);
+  // A moderator of `actor` may act on a user of `target` (an operator on everyone).
+  static bool MayModerate(ACCOUNT_ROLE actor, ACCOUNT_ROLE target);
+  // The account of the moderator `name` of another node's order as the store has it; false
+  // (logged with `what`) unless it is the account `account` and a moderator's or operator's.
+  bool PeerModerator(int64_t account, const std::string& name, const std::string& what, ACCOUNT* moderator);
+  // "/kick", "/mute", "/ban" or "/warp" (`number` the minutes or layer `value`) of `s` for the user
+  // named `name`, here or on another node.
+  void Order(SESSION* s, const std::string& verb, const std::string& name, const std::string& value, int32_t number);
+  // Carries the order out on `target`; the line for the moderator ("" none).
+  std::string Moderate(SESSION* target, const std::string& verb, int32_t number, const std::string& value);
   // "/poll SECONDS Question | Answer | ..." and "/music SECONDS": seconds out of range, a poll that
   // does not fit or an event already running are answered with a line to the moderator.
   void EventCommand(SESSION* s, const std::string& verb, const std::string& seconds, const std::string& rest);

@@ -40,10 +40,10 @@ void ClusterWorld::SetUp() {
 
 void ClusterWorld::TearDown() { nats_.reset(); }
 
-std::unique_ptr<WorldFolder> ClusterWorld::NodeFolder(const std::string& node) {
+std::unique_ptr<WorldFolder> ClusterWorld::NodeFolder(const std::string& node, const std::string& layers) {
   return std::make_unique<WorldFolder>("database=" + database_ + "\nmax_users=10\n[cluster]\nnode=" + node +
-                                       "\nnats=" + nats_->Address() + "\nlayers=0\nlogin_lease_seconds=" +
-                                       std::to_string(kLeaseSeconds) + "\n");
+                                       "\nnats=" + nats_->Address() + (layers.empty() ? "" : "\nlayers=" + layers) +
+                                       "\nlogin_lease_seconds=" + std::to_string(kClusterLeaseSeconds) + "\n");
 }
 
 std::unique_ptr<ChildProcess> ClusterWorld::StartNode(const WorldFolder& folder, uint16_t* port) {
@@ -51,6 +51,15 @@ std::unique_ptr<ChildProcess> ClusterWorld::StartNode(const WorldFolder& folder,
   *port = PortOf(node.get());
   EXPECT_NE(*port, 0) << AllLines(node.get());
   return node;
+}
+
+int ClusterWorld::RunCommand(const WorldFolder& folder, const std::vector<std::string>& args, std::string* printed) {
+  std::vector<std::string> all = {"--config", folder.Config()};
+  all.insert(all.end(), args.begin(), args.end());
+  ChildProcess command(ZORBELIX_SERVER, all, "", ChildProcess::STREAMS::STDOUT_AND_STDERR);
+  const int status = command.Wait(std::chrono::seconds(20));
+  *printed = AllLines(&command);
+  return status;
 }
 
 }  // namespace worldtest

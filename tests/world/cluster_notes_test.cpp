@@ -1,11 +1,14 @@
 // What the nodes of a cluster tell each other: the envelope survives the trip and refuses what is
-// not one, figure IDs inside world messages are exchanged, and the other nodes' figures get
-// stand-in IDs of their own that never collide.
+// not one, figure IDs inside world messages are exchanged, the other nodes' figures get stand-in
+// IDs of their own that never collide, the roster knows where each player is, and a layer's copy
+// takes only the items its owner can have laid.
 #include <gtest/gtest.h>
 
 #include "servers/zorbelix_server/cluster/cluster_wire.h"
 #include "servers/zorbelix_server/cluster/nats_link.h"
+#include "servers/zorbelix_server/cluster/player_roster.h"
 #include "servers/zorbelix_server/cluster/remote_figures.h"
+#include "servers/zorbelix_server/world/layer_state.h"
 
 namespace {
 
@@ -144,4 +147,93 @@ TEST(ClusterNotes, RemoteFiguresGetDistinctStandInsThatFollowThemAndAreFreedWhen
   EXPECT_EQ(remote.Leave("b", 5).standIn, 0u);  // twice: unknown
   EXPECT_EQ(remote.LeaveLayer(0).size(), 1u);
   EXPECT_TRUE(remote.Nodes().empty());
+}
+
+TEST(ClusterNotes, TheRosterFollowsPlayersAcrossNodesAndIgnoresALateWordFromANodeTheyLeft) {
+  PLAYER_ROSTER roster;
+  const auto entry = [](const char* node, int64_t account, const char* name, int16_t layer) {
+    PLAYER_ROSTER::ENTRY e;
+    e.node = node;
+    e.figure = 7;
+    e.player.account = account;
+    e.player.name = name;
+    e.player.layer = layer;
+    return e;
+  };
+  EXPECT_TRUE(roster.Here(entry("a", 1, "Anna", 0)));
+  EXPECT_FALSE(roster.Here(entry("a", 1, "Anna", 1)));  // a layer change
+  ASSERT_NE(roster.Find("ANNA"), nullptr);
+  EXPECT_EQ(roster.Find("anna")->player.layer, 1);
+  EXPECT_EQ(roster.Find("Ann"), nullptr);
+  // Anna logs out of a and in on b; a's word that she left comes late and changes nothing.
+  EXPECT_TRUE(roster.Here(entry("b", 1, "Anna", 0)));
+  PLAYER_ROSTER::ENTRY gone;
+  EXPECT_FALSE(roster.Went("a", 1, &gone));
+  ASSERT_NE(roster.Find("Anna"), nullptr);
+  EXPECT_EQ(roster.Find("Anna")->node, "b");
+  // A node that goes takes its players along, no one else's.
+  roster.Here(entry("b", 2, "Bert", 0));
+  roster.Here(entry("c", 3, "Cora", 0));
+  const std::vector<PLAYER_ROSTER::ENTRY> left = roster.WentNode("b");
+  EXPECT_EQ(left.size(), 2u);
+  EXPECT_EQ(roster.Find("Anna"), nullptr);
+  EXPECT_NE(roster.Find("Cora"), nullptr);
+  EXPECT_TRUE(roster.Went("c", 3, &gone));
+  EXPECT_EQ(gone.player.name, "Cora");
+}
+
+TEST(ClusterNotes, AnItemTheOwnerTellsOfLiesOnlyOnAFreeSpawnPointOfItsType) {
+  ZBX_LAYERDESC desc;
+  desc.layer = 0;
+  desc.spawns = {{{4, 4}, 0}, {{5, 5}, 11}};
+  LAYER_STATE state(&desc);
+  const struct {
+    int32_t number;
+    int16_t type;
+    ZBX_SQUARE square;
+    bool laid;
+  } rows[] = {
+      {7, 0, {4, 4}, true},
+      {8, 0, {4, 4}, false},   // the spawn point is taken
+      {7, 11, {5, 5}, false},  // the number is taken
+      {9, 0, {5, 5}, false},   // another type's spawn point
+      {9, 11, {6, 6}, false},  // no spawn point there
+      {9, 11, {5, 5}, true},
+  };
+  for (const auto& row : rows) EXPECT_EQ(state.Put(row.number, row.type, row.square), row.laid) << row.number;
+  EXPECT_EQ(state.Items().size(), 2u);
+  // Taken here, it counts down to its return at its spawn point like any other.
+  EXPECT_TRUE(state.Take(7, 1000, 30000));
+  int32_t next = 100;
+  EXPECT_TRUE(state.Spawn(30999, &next).empty());
+  EXPECT_EQ(state.Spawn(31000, &next).size(), 1u);
+  EXPECT_EQ(state.Clear().size(), 2u);
+  EXPECT_TRUE(state.Items().empty());
+}
+
+TEST(ClusterNotes, APrivateLineAndAnOfferGetTheTwoFiguresTheReceiverKnows) {
+  ZBXM_CHAT chat{};
+  std::snprintf(chat.text, sizeof chat.text, "Privat von Anna: hallo");
+  chat.sender = 5;
+  chat.partner = 1000003;
+  chat.privateFlag = 1;
+  std::vector<uint8_t> line = ZBX_Build(chat);
+  ASSERT_TRUE(CLUSTER_SetPartners(&line, 1000009, 2));
+  ZBXM_CHAT got;
+  ASSERT_TRUE(ZBX_Read(line.data(), static_cast<uint32_t>(line.size()), &got));
+  EXPECT_EQ(got.sender, 1000009);
+  EXPECT_EQ(got.partner, 2);
+  EXPECT_EQ(got.privateFlag, 1);
+  EXPECT_STREQ(got.text, "Privat von Anna: hallo");
+
+  std::vector<uint8_t> offer = ZBX_Build(ZBXM_GIVEITEM{11, 5, 1000003});
+  ASSERT_TRUE(CLUSTER_SetPartners(&offer, 0, 2));
+  ZBXM_GIVEITEM given;
+  ASSERT_TRUE(ZBX_Read(offer.data(), static_cast<uint32_t>(offer.size()), &given));
+  EXPECT_EQ(given.type, 11);
+  EXPECT_EQ(given.giver, 0);
+  EXPECT_EQ(given.receiver, 2);
+
+  std::vector<uint8_t> other = ZBX_Build(ZBXM_MOVE{5, 1, 2, 3, 4});
+  EXPECT_FALSE(CLUSTER_SetPartners(&other, 1, 2));
 }

@@ -24,7 +24,7 @@ using worldtest::WorldClient;
 
 TEST_F(ClusterWorld, PlayersOnTwoNodesSeeAndHearEachOther) {
   const auto folderA = NodeFolder("alpha");
-  const auto folderB = NodeFolder("beta");
+  const auto folderB = NodeFolder("beta", "1");
   uint16_t portA = 0, portB = 0;
   const auto nodeA = StartNode(*folderA, &portA);
   const auto nodeB = StartNode(*folderB, &portB);
@@ -79,7 +79,7 @@ TEST_F(ClusterWorld, PlayersOnTwoNodesSeeAndHearEachOther) {
 
 TEST_F(ClusterWorld, ASecondLoginOnTheOtherNodeIsRefusedUntilAKilledNodesLeaseRunsOut) {
   const auto folderA = NodeFolder("alpha");
-  const auto folderB = NodeFolder("beta");
+  const auto folderB = NodeFolder("beta", "1");
   uint16_t portA = 0, portB = 0;
   auto nodeA = StartNode(*folderA, &portA);
   const auto nodeB = StartNode(*folderB, &portB);

@@ -4,24 +4,24 @@
 #include "engine/common/src/base/log.h"
 #include "servers/zorbelix_server/world_core.h"
 
-namespace {
-
-constexpr const char* kNodesSubject = "zorbelix.nodes";
-
-}  // namespace
-
 std::string CLUSTER_NODE::LayerSubject(int16_t layer) { return "zorbelix.layer." + std::to_string(layer); }
 
-std::string CLUSTER_NODE::OwnSubject() const { return "zorbelix.node." + config_->node; }
+std::string CLUSTER_NODE::NodeSubject(const std::string& node) { return "zorbelix.node." + node; }
+
+std::string CLUSTER_NODE::OwnSubject() const { return NodeSubject(config_->node); }
 
 bool CLUSTER_NODE::Start(const std::string& database, WORLD_CORE* core, std::string* error) {
   if (!leases_.Open(database, config_->node, config_->leaseSeconds, error)) return false;
   if (!link_.Connect(config_->nats, "zorbelix_server " + config_->node, error)) return false;
-  link_.Subscribe(kNodesSubject);
+  link_.Subscribe(CLUSTER_NODES_SUBJECT);
   link_.Subscribe(OwnSubject());
   core_ = core;
   core_->JoinCluster(this);
   started_ = true;
+  // Whatever an earlier run of this node left in the others' rosters is gone (it may have died
+  // moments ago); then this node asks who is where.
+  Publish(CLUSTER_NODES_SUBJECT, Note(CLUSTER_NOTE::KIND::BYE, -1, 0));
+  Publish(CLUSTER_NODES_SUBJECT, Note(CLUSTER_NOTE::KIND::WHO, -1, 0), OwnSubject());
   LOG_Printf(nullptr, LOG_INFO, "cluster node %s on NATS %s", config_->node.c_str(), NATS_ForDisplay(config_->nats).c_str());
   return true;
 }
@@ -29,7 +29,7 @@ bool CLUSTER_NODE::Start(const std::string& database, WORLD_CORE* core, std::str
 void CLUSTER_NODE::Close() {
   if (!started_) return;
   started_ = false;
-  Publish(kNodesSubject, Note(CLUSTER_NOTE::KIND::BYE, -1, 0));
+  Publish(CLUSTER_NODES_SUBJECT, Note(CLUSTER_NOTE::KIND::BYE, -1, 0));
   link_.Close();
   leases_.Close();
 }
@@ -59,19 +59,23 @@ void CLUSTER_NODE::Pump(int64_t nowMs) {
   nowMs_ = nowMs;
   for (const std::string& line : link_.TakeEvents()) {
     LOG_Printf(nullptr, LOG_WARNING, "%s", line.c_str());
-    if (line.rfind("reconnected", 0) == 0) Announce();
+    if (line.rfind("reconnected", 0) == 0) Reannounce();
   }
   for (const NATS_INBOUND& inbound : link_.Take()) Handle(inbound);
   if (nowMs - beatMs_ >= CLUSTER_BEAT_MS) {
     beatMs_ = nowMs;
-    Publish(kNodesSubject, Note(CLUSTER_NOTE::KIND::BEAT, -1, 0));
-    for (const std::string& node : remote_.Nodes()) {
-      const auto heard = heard_.find(node);
-      if (heard != heard_.end() && nowMs - heard->second < CLUSTER_SILENCE_MS) continue;
+    Publish(CLUSTER_NODES_SUBJECT, BeatNote());
+    std::vector<std::string> silent;
+    for (const auto& [node, heard] : heard_) {
+      if (nowMs - heard >= CLUSTER_SILENCE_MS) silent.push_back(node);
+    }
+    for (const std::string& node : silent) {
       LOG_Printf(nullptr, LOG_WARNING, "cluster node %s fell silent; its figures leave", node.c_str());
-      Gone(remote_.LeaveNode(node));
+      NodeGone(node);
     }
   }
+  CheckOwners();
+  ExpireTakes();
   if (nowMs - renewedMs_ >= config_->leaseSeconds * 1000LL / 3) {
     renewedMs_ = nowMs;
     const bool renewed = leases_.Renew();
@@ -87,11 +91,17 @@ void CLUSTER_NODE::Follow(int16_t layer) {
 }
 
 void CLUSTER_NODE::Unfollow(int16_t layer) {
-  link_.Unsubscribe(LayerSubject(layer));
+  if (Owner(layer) != LAYER_OWNER::HERE) link_.Unsubscribe(LayerSubject(layer));
   remote_.LeaveLayer(layer);  // nobody here is left to tell
+  // What the owner says of the layer is no longer heard: the copy is taken afresh on the next
+  // visit. The user who leaves is still counted on it, and must not hear it.
+  if (Owner(layer) == LAYER_OWNER::ELSEWHERE) core_->ForgetLayerState(layer, false);
 }
 
-void CLUSTER_NODE::Announce() {
+void CLUSTER_NODE::Reannounce() {
+  Publish(CLUSTER_NODES_SUBJECT, BeatNote());
+  for (const PEER_FIGURE& figure : core_->Players()) Publish(CLUSTER_NODES_SUBJECT, PlayerNote(CLUSTER_NOTE::KIND::HERE, figure));
+  Publish(CLUSTER_NODES_SUBJECT, Note(CLUSTER_NOTE::KIND::WHO, -1, 0), OwnSubject());
   for (const auto& [layer, count] : followed_) {
     for (const PEER_FIGURE& figure : core_->FiguresOn(layer)) {
       Publish(LayerSubject(layer), EntryNote(figure));
@@ -110,6 +120,7 @@ void CLUSTER_NODE::Entered(const PEER_FIGURE& figure) {
     if (followed_[layer]++ == 0) Follow(layer);
   }
   Publish(LayerSubject(layer), EntryNote(figure));
+  Publish(CLUSTER_NODES_SUBJECT, PlayerNote(CLUSTER_NOTE::KIND::HERE, figure));
 }
 
 void CLUSTER_NODE::Left(int16_t layer, uint32_t id) {
@@ -152,6 +163,7 @@ void CLUSTER_NODE::Handle(const NATS_INBOUND& inbound) {
   CLUSTER_NOTE note;
   if (!CLUSTER_Decode(inbound.data.data(), inbound.data.size(), &note) || note.node == config_->node) return;
   heard_[note.node] = nowMs_;
+  if (HandlePlayerNote(note, inbound.reply) || HandleOwnerNote(note, inbound.reply)) return;
   const bool followed = followed_.count(note.layer) != 0;
   switch (note.kind) {
     case CLUSTER_NOTE::KIND::ENTER:
@@ -178,13 +190,12 @@ void CLUSTER_NODE::Handle(const NATS_INBOUND& inbound) {
       return;
     }
     case CLUSTER_NOTE::KIND::ROSTER:
-      if (followed && !inbound.reply.empty()) OnRoster(note, inbound.reply);
+      if ((followed || Owner(note.layer) == LAYER_OWNER::HERE) && !inbound.reply.empty()) OnRoster(note, inbound.reply);
       return;
     case CLUSTER_NOTE::KIND::BYE:
-      Gone(remote_.LeaveNode(note.node));
-      heard_.erase(note.node);
+      NodeGone(note.node);
       return;
-    case CLUSTER_NOTE::KIND::BEAT:
+    default:
       return;
   }
 }
@@ -214,6 +225,21 @@ void CLUSTER_NODE::OnRoster(const CLUSTER_NOTE& note, const std::string& reply) 
   for (const PEER_FIGURE& figure : core_->FiguresOn(note.layer)) {
     Publish(reply, EntryNote(figure));
   }
+  if (Owner(note.layer) != LAYER_OWNER::HERE) return;
+  for (const std::vector<uint8_t>& message : core_->LayerStateMessages(note.layer)) {
+    CLUSTER_NOTE state = Note(CLUSTER_NOTE::KIND::STATE, note.layer, 0);
+    state.message = message;
+    Publish(reply, state);
+  }
+}
+
+void CLUSTER_NODE::NodeGone(const std::string& node) {
+  Gone(remote_.LeaveNode(node));
+  for (const PLAYER_ROSTER::ENTRY& entry : players_.WentNode(node)) {
+    core_->FriendFromPeer(entry.player.account, entry.player.name, false);
+  }
+  claims_.erase(node);
+  heard_.erase(node);
 }
 
 void CLUSTER_NODE::Gone(const std::vector<REMOTE_FIGURES::PLACE>& gone) {

@@ -54,7 +54,7 @@ std::vector<uint8_t> CLUSTER_Encode(const CLUSTER_NOTE& note) {
 bool CLUSTER_Decode(const uint8_t* data, size_t length, CLUSTER_NOTE* note) {
   if (length < kFixed || data[0] != kVersion) return false;
   const uint8_t kind = data[1];
-  if (kind < static_cast<uint8_t>(CLUSTER_NOTE::KIND::ENTER) || kind > static_cast<uint8_t>(CLUSTER_NOTE::KIND::BYE)) {
+  if (kind < static_cast<uint8_t>(CLUSTER_NOTE::KIND::ENTER) || kind > static_cast<uint8_t>(CLUSTER_NOTE::KIND::VOTE)) {
     return false;
   }
   const size_t nameLength = data[2];
@@ -90,6 +90,23 @@ bool CLUSTER_SetFigure(std::vector<uint8_t>* message, int32_t id) {
         m->sender = id;
         m->partner = 0;
         m->privateFlag = 0;
+      });
+    default:
+      return false;
+  }
+}
+
+bool CLUSTER_SetPartners(std::vector<uint8_t>* message, int32_t from, int32_t to) {
+  switch (CLUSTER_MessageNumber(*message)) {
+    case ZBXMSG_CHAT:
+      return Rewrite<ZBXM_CHAT>(message, [from, to](ZBXM_CHAT* m) {
+        m->sender = from;
+        m->partner = to;
+      });
+    case ZBXMSG_GIVEITEM:
+      return Rewrite<ZBXM_GIVEITEM>(message, [from, to](ZBXM_GIVEITEM* m) {
+        m->giver = from;
+        m->receiver = to;
       });
     default:
       return false;

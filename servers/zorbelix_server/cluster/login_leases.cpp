@@ -53,7 +53,7 @@ bool LOGIN_LEASES::Open(const std::string& address, const std::string& node, int
   return ok;
 }
 
-int LOGIN_LEASES::Run(const char* sql, const std::vector<std::string>& params, const char* what) {
+int LOGIN_LEASES::Run(const char* sql, const std::vector<std::string>& params, const char* what, std::string* first) {
   if (!conn_) return -1;
   if (PQstatus(conn_) != CONNECTION_OK) PQreset(conn_);
   std::vector<const char*> values;
@@ -64,6 +64,7 @@ int LOGIN_LEASES::Run(const char* sql, const std::vector<std::string>& params, c
   int rows = -1;
   if (status == PGRES_TUPLES_OK) {
     rows = PQntuples(result);
+    if (first && rows > 0 && PQnfields(result) > 0) *first = PQgetvalue(result, 0, 0);
   } else if (status == PGRES_COMMAND_OK) {
     rows = std::atoi(PQcmdTuples(result));
   } else {
@@ -89,6 +90,13 @@ WORLD_PEERS::CLAIM LOGIN_LEASES::Claim(int64_t account) {
 void LOGIN_LEASES::Release(int64_t account) {
   Run("DELETE FROM cluster_logins WHERE account = $1 AND node = $2", {std::to_string(account), node_},
       "cannot give a login back");
+}
+
+std::string LOGIN_LEASES::Holder(int64_t account) {
+  std::string node;
+  Run("SELECT node FROM cluster_logins WHERE account = $1 AND expires >= now()", {std::to_string(account)},
+      "cannot look up a login", &node);
+  return node;
 }
 
 bool LOGIN_LEASES::Renew() {

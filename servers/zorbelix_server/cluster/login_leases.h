@@ -25,6 +25,8 @@ class LOGIN_LEASES {
   WORLD_PEERS::CLAIM Claim(int64_t account);
   // Gives the login of `account` back.
   void Release(int64_t account);
+  // The node whose lease on the login of `account` runs now; "" none (or the database failed).
+  std::string Holder(int64_t account);
   // Extends every lease of this node; false (LastError) when the database cannot be reached.
   bool Renew();
   // Gives every login of this node back and closes the connection.
@@ -33,7 +35,8 @@ class LOGIN_LEASES {
 
  private:
   // Runs `sql` with `params`; the number of rows it returned or changed, -1 on failure (error_ set).
-  int Run(const char* sql, const std::vector<std::string>& params, const char* what);
+  // The first column of the first row returned goes to *first when given.
+  int Run(const char* sql, const std::vector<std::string>& params, const char* what, std::string* first = nullptr);
 
   pg_conn* conn_ = nullptr;
   std::string node_;

@@ -38,6 +38,15 @@ REMOTE_FIGURES::PLACE REMOTE_FIGURES::Find(const std::string& node, uint32_t id)
   return {known->second, figures_.at(known->second).figure.enter.layer};
 }
 
+bool REMOTE_FIGURES::Origin(uint32_t standIn, std::string* node, uint32_t* id, int16_t* layer) const {
+  const auto it = figures_.find(standIn);
+  if (it == figures_.end()) return false;
+  *node = it->second.node;
+  *id = it->second.id;
+  *layer = it->second.figure.enter.layer;
+  return true;
+}
+
 void REMOTE_FIGURES::Apply(const std::string& node, uint32_t id, const std::vector<uint8_t>& message) {
   const auto known = byOrigin_.find({node, id});
   if (known != byOrigin_.end()) CLUSTER_Apply(message, &figures_[known->second].figure.enter);

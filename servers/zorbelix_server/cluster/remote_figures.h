@@ -25,6 +25,9 @@ class REMOTE_FIGURES {
   // stand-in it is known by here (kept while it moves between layers), and the layer it left (-1
   // none) in *left. *changed is false when it stood on that layer already.
   uint32_t Enter(const std::string& node, uint32_t id, const PEER_FIGURE& figure, int16_t* left, bool* changed);
+  // Where the figure known here by `standIn` comes from: its node and its ID there, and its layer;
+  // false when no figure has that stand-in.
+  bool Origin(uint32_t standIn, std::string* node, uint32_t* id, int16_t* layer) const;
   // The place of figure `id` of `node`, standIn 0 when unknown here.
   PLACE Find(const std::string& node, uint32_t id) const;
   // Keeps the entry of a known figure up to date with `message` (a move, face, body part or look).

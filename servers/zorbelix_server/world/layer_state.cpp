@@ -1,6 +1,7 @@
 // Items and arrivals on a layer.
 #include "servers/zorbelix_server/world/layer_state.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -38,6 +39,29 @@ bool LAYER_STATE::Take(int32_t number, int64_t nowMs, int64_t respawnMs) {
   spawnDueMs_[it->second.spawn] = respawnMs < 0 ? -1 : nowMs + respawnMs;
   items_.erase(it);
   return true;
+}
+
+bool LAYER_STATE::Put(int32_t number, int16_t type, ZBX_SQUARE square) {
+  for (size_t i = 0; i < spawnDueMs_.size(); ++i) {
+    const ZBX_ITEMSPAWN& spawn = desc_->spawns[i];
+    if (spawn.type != type || spawn.square.x != square.x || spawn.square.y != square.y) continue;
+    const bool occupied = std::any_of(items_.begin(), items_.end(), [i](const auto& entry) { return entry.second.spawn == i; });
+    if (occupied || items_.count(number)) return false;
+    items_[number] = WORLD_ITEM{number, type, square, i};
+    spawnDueMs_[i] = -1;
+    return true;
+  }
+  return false;
+}
+
+std::vector<int32_t> LAYER_STATE::Clear() {
+  std::vector<int32_t> numbers;
+  for (const auto& [number, item] : items_) {
+    numbers.push_back(number);
+    spawnDueMs_[item.spawn] = 0;
+  }
+  items_.clear();
+  return numbers;
 }
 
 ZBX_SQUARE LAYER_STATE::ArrivalFrom(int16_t from) const {

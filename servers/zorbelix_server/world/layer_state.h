@@ -24,7 +24,10 @@ struct LAYER_EVENT {
   int16_t count = 0;                  // answers or titles offered
   std::vector<std::string> answers;   // the answers or titles
   int16_t votes[4] = {};
-  std::set<uint32_t> voters;
+  std::set<int64_t> voters;           // the accounts that answered
+  // A copy of the event that the layer's owner on another node runs: it ends with the owner's
+  // word, or without a result once this node owns the layer (the owner is gone with the votes).
+  bool mirrored = false;
 };
 
 class LAYER_STATE {
@@ -42,6 +45,11 @@ class LAYER_STATE {
   // negative). False when no such item lies here.
   bool Take(int32_t number, int64_t nowMs, int64_t respawnMs);
   const std::map<int32_t, WORLD_ITEM>& Items() const { return items_; }
+  // Lays item `number` of `type` on `square` because the layer's owner on another node says so;
+  // false when no empty spawn point of that type is there.
+  bool Put(int32_t number, int16_t type, ZBX_SQUARE square);
+  // Removes every item; their spawn points are due at once. The numbers of the items.
+  std::vector<int32_t> Clear();
 
   // Where a user coming from layer `from` appears: the walkable square nearest to this layer's
   // exit back to `from`, else the first start square.
