@@ -81,14 +81,22 @@ void WORLD_CORE::Hobby(SESSION* s, const ZBXM_HOBBY& m) {
 }
 
 void WORLD_CORE::RequestInfo(SESSION* s, const ZBXM_REQUESTINFO& m) {
-  const SESSION* other = Find(static_cast<uint32_t>(m.id));
-  if (!other || !other->loggedIn) return;  // the figure may just have left
-  ZBXM_FIGURINFO info{};
-  info.id = m.id;
-  for (int i = 0; i < kZbxHobbies; ++i) info.hobbies[i] = other->account.hobbies[i];
-  for (int i = 0; i < kZbxStats; ++i) info.stats[i] = other->account.stats[i];
-  PLAT_Utf8ToCp1252(other->account.town.c_str(), info.town, sizeof info.town);
-  router_.ToUser(s->id, ZBX_Build(info));
+  ZBXM_FIGURINFO card;
+  if (CardOf(static_cast<uint32_t>(m.id), &card)) return router_.ToUser(s->id, ZBX_Build(card));
+  // A figure of another node is asked of its node; else the figure may just have left.
+  if (peers_) peers_->AskCard(static_cast<uint32_t>(m.id), s->id);
+}
+
+bool WORLD_CORE::CardOf(uint32_t id, ZBXM_FIGURINFO* card) const {
+  const auto it = sessions_.find(id);
+  if (it == sessions_.end() || !it->second.loggedIn) return false;
+  const ACCOUNT& account = it->second.account;
+  *card = ZBXM_FIGURINFO{};
+  card->id = static_cast<int32_t>(id);
+  for (int i = 0; i < kZbxHobbies; ++i) card->hobbies[i] = account.hobbies[i];
+  for (int i = 0; i < kZbxStats; ++i) card->stats[i] = account.stats[i];
+  PLAT_Utf8ToCp1252(account.town.c_str(), card->town, sizeof card->town);
+  return true;
 }
 
 void WORLD_CORE::ChangeLook(SESSION* s, int16_t field, int16_t value) {

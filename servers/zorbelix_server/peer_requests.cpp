@@ -50,6 +50,11 @@ void WORLD_CORE::GiveBack(uint32_t id, int64_t account, int32_t type) {
   router_.ToUser(s->id, ZBX_Build(back));
 }
 
+void WORLD_CORE::CardFromPeer(uint32_t user, const ZBXM_FIGURINFO& card) {
+  const SESSION* s = Find(user);
+  if (s && s->loggedIn) router_.ToUser(user, ZBX_Build(card));
+}
+
 void WORLD_CORE::LineForUser(uint32_t id, int64_t account, const std::string& text) {
   const SESSION* s = Find(id);
   if (s && s->loggedIn && s->account.id == account) router_.SystemLine(id, text);

@@ -88,6 +88,10 @@ class WORLD_CORE {
   // The offer of type `type` of figure `id` (account `account`) reached nobody: it is offered back
   // to the giver, whose client takes it again.
   void GiveBack(uint32_t id, int64_t account, int32_t type);
+  // The figure card of the logged-in figure `id` of this server; false when there is none.
+  bool CardOf(uint32_t id, ZBXM_FIGURINFO* card) const;
+  // The card of another node's figure (its ID already the stand-in) for the user `user` here.
+  void CardFromPeer(uint32_t user, const ZBXM_FIGURINFO& card);
   // A system line for figure `id` while it is still the user of `account`.
   void LineForUser(uint32_t id, int64_t account, const std::string& text);
   // moderation.cpp: the order `order` ("kick", "mute", "ban", "warp") with `value` for the user

@@ -132,6 +132,17 @@ TEST_F(ClusterReach, APrivateLineAnOfferAndAModeratorsOrdersReachAPlayerOnTheOth
   ASSERT_TRUE(Pump({&anna, &bert}, [&] { return ChatWith(anna, "Privat von Bert: Hallo Anna").sender != -1; }));
   EXPECT_EQ(ChatWith(anna, "Privat von Bert: Hallo Anna").sender, bertAtAnna);
 
+  // Anna opens Bert's card: his node answers with his town, hobbies and stats under the ID she
+  // knows him by.
+  anna.Send(ZBXM_REQUESTINFO{bertAtAnna});
+  ASSERT_TRUE(Pump({&anna, &bert}, [&] { return !anna.Received<ZBXM_FIGURINFO>(ZBXMSG_FIGURINFO).empty(); }))
+      << AllLines(nodeA_.get()) << AllLines(nodeB_.get());
+  const ZBXM_FIGURINFO card = anna.Received<ZBXM_FIGURINFO>(ZBXMSG_FIGURINFO).back();
+  EXPECT_EQ(card.id, bertAtAnna);
+  EXPECT_STREQ(card.town, "Musterstadt");
+  EXPECT_EQ(card.hobbies[0], 1);
+  EXPECT_EQ(card.stats[0], 4);
+
   // Anna takes an item on her layer and gives it to Bert; he accepts it and can give it back, so
   // it has moved once each way.
   ASSERT_TRUE(Pump({&anna, &bert}, [&] { return !ItemsSeen(anna).empty(); }));

@@ -29,6 +29,7 @@ class FakePeers : public WORLD_PEERS {
   bool FindPlayer(const std::string&, PEER_PLAYER*) const override { return false; }
   bool Tell(uint32_t, const std::vector<uint8_t>&, int64_t, ACCOUNT_ROLE) override { return false; }
   bool Give(int16_t, const ZBXM_GIVEITEM&, int64_t, ACCOUNT_ROLE) override { return false; }
+  bool AskCard(uint32_t, uint32_t) override { return false; }
   void Order(const PEER_PLAYER&, const std::string&, const std::string&, uint32_t, int64_t, const std::string&) override {}
   void Announce(const std::string&, int16_t) override {}
   LAYER_OWNER Owner(int16_t layer) const override { return owned.count(layer) ? LAYER_OWNER::ELSEWHERE : LAYER_OWNER::HERE; }

@@ -57,6 +57,7 @@ class CLUSTER_NODE : public WORLD_PEERS {
   bool FindPlayer(const std::string& name, PEER_PLAYER* player) const override;
   bool Tell(uint32_t to, const std::vector<uint8_t>& message, int64_t account, ACCOUNT_ROLE role) override;
   bool Give(int16_t layer, const ZBXM_GIVEITEM& offer, int64_t account, ACCOUNT_ROLE role) override;
+  bool AskCard(uint32_t figure, uint32_t user) override;
   void Order(const PEER_PLAYER& target, const std::string& order, const std::string& value, uint32_t from,
              int64_t account, const std::string& name) override;
   void Announce(const std::string& text, int16_t layer) override;
@@ -101,6 +102,8 @@ class CLUSTER_NODE : public WORLD_PEERS {
   void OnPlayer(const CLUSTER_NOTE& note);
   void OnTell(const CLUSTER_NOTE& note, const std::string& reply);
   void OnGive(const CLUSTER_NOTE& note, const std::string& reply);
+  // A card asked for (answered with this node's figure's card) or the answer (handed to the user).
+  void OnCard(const CLUSTER_NOTE& note, const std::string& reply);
   void OnOrder(const CLUSTER_NOTE& note, const std::string& reply);
   // The ORDER note of figure `from` (`account`, `name`) for `node`.
   void SendOrder(const std::string& node, int16_t layer, const std::string& order, const std::string& target,

@@ -65,6 +65,17 @@ bool CLUSTER_NODE::Give(int16_t layer, const ZBXM_GIVEITEM& offer, int64_t accou
   return true;
 }
 
+bool CLUSTER_NODE::AskCard(uint32_t figure, uint32_t user) {
+  std::string node;
+  uint32_t id = 0;
+  int16_t layer = -1;
+  if (!remote_.Origin(figure, &node, &id, &layer)) return false;
+  CLUSTER_NOTE note = Note(CLUSTER_NOTE::KIND::CARD, layer, id);
+  note.account = user;
+  Publish(NodeSubject(node), note, OwnSubject());
+  return true;
+}
+
 void CLUSTER_NODE::SendOrder(const std::string& node, int16_t layer, const std::string& order, const std::string& target,
                              const std::string& value, const std::string& rest, uint32_t from, int64_t account,
                              const std::string& name) {
@@ -126,6 +137,9 @@ bool CLUSTER_NODE::HandlePlayerNote(const CLUSTER_NOTE& note, const std::string&
     case CLUSTER_NOTE::KIND::ORDER:
       OnOrder(note, reply);
       return true;
+    case CLUSTER_NOTE::KIND::CARD:
+      OnCard(note, reply);
+      return true;
     case CLUSTER_NOTE::KIND::LINE:
       core_->LineForUser(note.figure, note.account, Text(note.message));
       return true;
@@ -185,6 +199,25 @@ void CLUSTER_NODE::OnGive(const CLUSTER_NOTE& note, const std::string& reply) {
   if (!core_->GiveFromPeer(note.layer, here, note.account, static_cast<ACCOUNT_ROLE>(note.role))) {
     Answer(reply, CLUSTER_NOTE::KIND::GIVEBACK, -1, giver, note.account, note.message);
   }
+}
+
+void CLUSTER_NODE::OnCard(const CLUSTER_NOTE& note, const std::string& reply) {
+  ZBXM_FIGURINFO card;
+  if (note.message.empty()) {
+    if (core_->CardOf(note.figure, &card)) {
+      Answer(reply, CLUSTER_NOTE::KIND::CARD, -1, static_cast<uint32_t>(note.account), 0, ZBX_Build(card));
+    }
+    return;
+  }
+  if (CLUSTER_MessageNumber(note.message) != ZBXMSG_FIGURINFO ||
+      !ZBX_Read(note.message.data(), static_cast<uint32_t>(note.message.size()), &card)) {
+    return;
+  }
+  // The user knows the figure by its stand-in here; one that has gone meanwhile has none.
+  const uint32_t standIn = remote_.Find(note.node, static_cast<uint32_t>(card.id)).standIn;
+  if (standIn == 0) return;
+  card.id = static_cast<int32_t>(standIn);
+  core_->CardFromPeer(note.figure, card);
 }
 
 void CLUSTER_NODE::OnOrder(const CLUSTER_NOTE& note, const std::string& reply) {

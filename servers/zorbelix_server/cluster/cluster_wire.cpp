@@ -54,7 +54,7 @@ std::vector<uint8_t> CLUSTER_Encode(const CLUSTER_NOTE& note) {
 bool CLUSTER_Decode(const uint8_t* data, size_t length, CLUSTER_NOTE* note) {
   if (length < kFixed || data[0] != kVersion) return false;
   const uint8_t kind = data[1];
-  if (kind < static_cast<uint8_t>(CLUSTER_NOTE::KIND::ENTER) || kind > static_cast<uint8_t>(CLUSTER_NOTE::KIND::VOTE)) {
+  if (kind < static_cast<uint8_t>(CLUSTER_NOTE::KIND::ENTER) || kind > static_cast<uint8_t>(CLUSTER_NOTE::KIND::CARD)) {
     return false;
   }
   const size_t nameLength = data[2];

@@ -33,6 +33,9 @@ struct CLUSTER_NOTE {
     STATE = 20,  // the owner's change of `layer`'s state; `message` the world message
     LAYERLINE = 21,  // the owner's system line for the users on `layer`; `message` the text
     VOTE = 22,   // an answer of the user of `account` for the owner of `layer`; `message` the answer
+    CARD = 23,   // asks for the figure card of `figure` of the receiving node for the asking node's
+                 // user whose ID is in `account`; the answer is a CARD to the reply subject with
+                 // `figure` that user and `message` the FIGURINFO (its ID the figure's on the answering node)
   };
   KIND kind = KIND::BEAT;
   std::string node;       // the node that sends it

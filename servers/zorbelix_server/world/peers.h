@@ -64,6 +64,9 @@ class WORLD_PEERS {
   // The offer `offer` (its receiver a stand-in ID) from this server's figure of `account`, `role`;
   // false when the receiver is no figure of another server on `layer`.
   virtual bool Give(int16_t layer, const ZBXM_GIVEITEM& offer, int64_t account, ACCOUNT_ROLE role) = 0;
+  // Asks the server of the figure with the stand-in ID `figure` for its card for user `user`; the
+  // answer comes back through WORLD_CORE::CardFromPeer. False when `figure` is no figure of another server.
+  virtual bool AskCard(uint32_t figure, uint32_t user) = 0;
   // The moderation order `order` ("kick", "mute", "ban", "warp") of figure `from` (account
   // `account`, name `name`) for `target` with `value` (minutes or layer), to target's server.
   virtual void Order(const PEER_PLAYER& target, const std::string& order, const std::string& value, uint32_t from,
