@@ -4,6 +4,8 @@
 // takes only the items its owner can have laid.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "servers/zorbelix_server/cluster/cluster_wire.h"
 #include "servers/zorbelix_server/cluster/nats_link.h"
 #include "servers/zorbelix_server/cluster/player_roster.h"
@@ -101,6 +103,27 @@ TEST(ClusterNotes, TheFigureIdInsideEveryCarriedMessageIsExchanged) {
   std::vector<uint8_t> tooShort = ZBX_Build(ZBXM_MOVE{});
   tooShort.resize(tooShort.size() - 4);
   EXPECT_FALSE(CLUSTER_SetFigure(&tooShort, 1));
+}
+
+// The clients keep a figure's ID in 16 bits in their menus: every stand-in fits, and a figure for
+// which none is left is not shown rather than given one that clashes.
+TEST(ClusterNotes, StandInsFitInSixteenBitsAndRunOutWithoutClashing) {
+  REMOTE_FIGURES remote;
+  int16_t left = -1;
+  bool changed = false;
+  std::set<uint32_t> seen;
+  for (uint32_t id = 1; id <= REMOTE_LAST_ID - REMOTE_FIRST_ID + 1; ++id) {
+    const uint32_t standIn = remote.Enter("a", id, Figure(static_cast<int32_t>(id), 0, "Anna"), &left, &changed);
+    ASSERT_GE(standIn, REMOTE_FIRST_ID);
+    ASSERT_LE(standIn, 32767u);
+    ASSERT_TRUE(seen.insert(standIn).second);
+  }
+  EXPECT_EQ(remote.Enter("b", 1, Figure(1, 0, "Bert"), &left, &changed), 0u);
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(remote.Find("b", 1).standIn, 0u);
+  // A stand-in that is freed is handed out again.
+  const uint32_t freed = remote.Leave("a", 7).standIn;
+  EXPECT_EQ(remote.Enter("b", 1, Figure(1, 0, "Bert"), &left, &changed), freed);
 }
 
 TEST(ClusterNotes, RemoteFiguresGetDistinctStandInsThatFollowThemAndAreFreedWhenTheyGo) {

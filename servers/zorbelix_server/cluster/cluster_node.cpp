@@ -212,6 +212,10 @@ void CLUSTER_NODE::OnEnter(const CLUSTER_NOTE& note) {
   int16_t left = -1;
   bool changed = false;
   const uint32_t standIn = remote_.Enter(note.node, note.figure, figure, &left, &changed);
+  if (standIn == 0) {
+    LOG_Printf(nullptr, LOG_WARNING, "no stand-in ID left for figure %u of node %s", note.figure, note.node.c_str());
+    return;
+  }
   if (left >= 0) {
     ZBXM_LEAVELAYER leave{static_cast<int32_t>(standIn)};
     core_->FromPeer(left, ZBX_Build(leave));

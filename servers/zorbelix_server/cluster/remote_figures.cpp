@@ -3,21 +3,22 @@
 
 #include "servers/zorbelix_server/cluster/cluster_wire.h"
 
-uint32_t REMOTE_FIGURES::FreeId() const {
-  uint32_t id = REMOTE_FIRST_ID;
-  for (const auto& [used, figure] : figures_) {
-    if (used != id) break;
-    ++id;
+uint32_t REMOTE_FIGURES::TakeId() {
+  if (!freed_.empty()) {
+    const uint32_t id = *freed_.begin();
+    freed_.erase(freed_.begin());
+    return id;
   }
-  return id;
+  return nextId_ <= REMOTE_LAST_ID ? nextId_++ : 0;
 }
 
 uint32_t REMOTE_FIGURES::Enter(const std::string& node, uint32_t id, const PEER_FIGURE& figure, int16_t* left,
                                bool* changed) {
   const auto known = byOrigin_.find({node, id});
-  const uint32_t standIn = known == byOrigin_.end() ? FreeId() : known->second;
+  const uint32_t standIn = known == byOrigin_.end() ? TakeId() : known->second;
   *left = -1;
-  *changed = true;
+  *changed = standIn != 0;
+  if (standIn == 0) return 0;
   if (known != byOrigin_.end()) {
     const int16_t was = figures_[standIn].figure.enter.layer;
     *changed = was != figure.enter.layer;
@@ -60,6 +61,7 @@ const PEER_FIGURE* REMOTE_FIGURES::Figure(const std::string& node, uint32_t id) 
 REMOTE_FIGURES::PLACE REMOTE_FIGURES::Erase(std::map<uint32_t, FIGURE>::iterator it) {
   const PLACE place{it->first, it->second.figure.enter.layer};
   byOrigin_.erase({it->second.node, it->second.id});
+  freed_.insert(it->first);
   figures_.erase(it);
   return place;
 }

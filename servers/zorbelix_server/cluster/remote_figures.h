@@ -4,14 +4,17 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "servers/zorbelix_server/world/peers.h"
 
-// The first stand-in ID: far above the kernel's IDs (a few per user slot).
-inline constexpr uint32_t REMOTE_FIRST_ID = 1000000;
+// The stand-in IDs: far above the kernel's IDs (one per user slot) and below 32768, since the
+// clients carry a figure's ID in 16 bits inside their menus (the figure card's "Privat" and "Geben").
+inline constexpr uint32_t REMOTE_FIRST_ID = 20000;
+inline constexpr uint32_t REMOTE_LAST_ID = 32767;
 
 class REMOTE_FIGURES {
  public:
@@ -22,8 +25,9 @@ class REMOTE_FIGURES {
   };
 
   // Figure `id` of `node` entered `figure.enter.layer` with its entry (its own ID inside). The
-  // stand-in it is known by here (kept while it moves between layers), and the layer it left (-1
-  // none) in *left. *changed is false when it stood on that layer already.
+  // stand-in it is known by here (kept while it moves between layers; 0, and nothing kept, when
+  // every stand-in is taken), and the layer it left (-1 none) in *left. *changed is false when it
+  // stood on that layer already.
   uint32_t Enter(const std::string& node, uint32_t id, const PEER_FIGURE& figure, int16_t* left, bool* changed);
   // Where the figure known here by `standIn` comes from: its node and its ID there, and its layer;
   // false when no figure has that stand-in.
@@ -53,10 +57,12 @@ class REMOTE_FIGURES {
   };
   using ORIGIN = std::pair<std::string, uint32_t>;
 
-  // The lowest stand-in not in use.
-  uint32_t FreeId() const;
+  // Takes the lowest stand-in given back, else the next never used; 0 when none is left.
+  uint32_t TakeId();
   PLACE Erase(std::map<uint32_t, FIGURE>::iterator it);
 
   std::map<uint32_t, FIGURE> figures_;  // by stand-in
   std::map<ORIGIN, uint32_t> byOrigin_;
+  std::set<uint32_t> freed_;             // stand-ins given back
+  uint32_t nextId_ = REMOTE_FIRST_ID;    // the lowest never used
 };
