@@ -29,12 +29,10 @@ size_t Entries(const WorldClient& c, const std::string& name) {
   return count;
 }
 
-// Whether a node's log names `name`'s login.
-bool LoggedInOn(ChildProcess* node, const std::string& name) {
-  for (const std::string& line : node->Lines()) {
-    if (line.find(name + " logged in as user") != std::string::npos) return true;
-  }
-  return false;
+// Whether a node's log names `name`'s login. The node writes that line just after it answers the
+// client, so a caller that has seen the answer waits up to `wait` for it.
+bool LoggedInOn(ChildProcess* node, const std::string& name, std::chrono::milliseconds wait = std::chrono::milliseconds(1)) {
+  return !node->WaitForLine(name + " logged in as user", wait).empty();
 }
 
 bool HasLineStartingWith(const WorldClient& c, const std::string& start) {
@@ -104,8 +102,13 @@ TEST_F(ClusterWorld, APlayerOfAKilledNodeComesBackThroughTheFrontOnTheOtherNode)
   bert.Register("Bert", "geheim1");
   ASSERT_TRUE(Pump({anna.get(), &bert}, [&] { return EntryOf(*anna, "Bert").id != 0 && EntryOf(bert, "Anna").id != 0; },
                    10000));
-  ChildProcess* annasNode = LoggedInOn(nodeA.get(), "Anna") ? nodeA.get() : nodeB.get();
-  ChildProcess* bertsNode = LoggedInOn(nodeA.get(), "Bert") ? nodeA.get() : nodeB.get();
+  // Both logins are logged on one of the nodes by now (their clients saw each other enter).
+  const auto logged = [&](const std::string& name) {
+    for (int i = 0; i < 500 && !LoggedInOn(nodeA.get(), name) && !LoggedInOn(nodeB.get(), name); ++i) Settle({anna.get(), &bert}, 10);
+    return LoggedInOn(nodeA.get(), name) ? nodeA.get() : nodeB.get();
+  };
+  ChildProcess* annasNode = logged("Anna");
+  ChildProcess* bertsNode = logged("Bert");
   ASSERT_TRUE(LoggedInOn(annasNode, "Anna"));
   ASSERT_NE(annasNode, bertsNode) << "least connections put both on one node";
 
@@ -135,7 +138,7 @@ TEST_F(ClusterWorld, APlayerOfAKilledNodeComesBackThroughTheFrontOnTheOtherNode)
     Settle({&bert}, 300);
   }
   ASSERT_GT(again->LoginResult(), 0) << AllLines(bertsNode);
-  EXPECT_TRUE(LoggedInOn(bertsNode, "Anna")) << AllLines(bertsNode);
+  EXPECT_TRUE(LoggedInOn(bertsNode, "Anna", seconds(5))) << AllLines(bertsNode);
 
   // Her look and her friend are as she was told; Bert meets her with that look on his own node.
   Say(again.get(), "Anna", "/freunde");
