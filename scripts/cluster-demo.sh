@@ -189,8 +189,8 @@ anna_node=$(landed_on Anna)
 bert_node=$(landed_on Bert)
 echo "== where the users landed (from the nodes' logs):"
 for node in "${nodes[@]}"; do
-  what=$(grep -E "logged in as user|left the world|registered" "$run/$node.log" | sed 's/^zorbelix_server: //' |
-    paste -sd';' - | sed 's/;/; /g')
+  what=$({ grep -E "logged in as user|left the world|registered" "$run/$node.log" || true; } |
+    sed 's/^zorbelix_server: //' | paste -sd';' - | sed 's/;/; /g')
   echo "   $node: ${what:-nobody}"
 done
 echo "   Anna landed on $anna_node, Bert on $bert_node"
