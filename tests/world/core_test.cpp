@@ -439,9 +439,9 @@ TEST(WorldCore, LoginWritesWaitOffTheMainThreadWhileTheWorldGoesOn) {
   bob.version = 1;
   bob.hair = bob.armLeft = bob.armRight = bob.body = bob.sex = 1;
   w.Send(3, bob);
-  w.Send(4, bob);  // the same name again: refused once the first is written
   TickUntil(&w, [&w, gate] { return gate->Waiting() && !Refusals(w, 2).empty(); });
   EXPECT_EQ(Refusals(w, 2), std::vector<int32_t>{ZBX_LOGIN_ALREADYON});
+  w.Send(4, bob);  // the same name while the first is being written: refused once it is
   // Bob's account waits at the gate; Anna goes on talking and is heard at once.
   const size_t mark = w.outbox.sent.size();
   Say(&w, 1, "Anna", "hallo");
