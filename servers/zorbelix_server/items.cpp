@@ -67,15 +67,20 @@ int16_t WORLD_CORE::RemoveItem(LAYER_STATE* layer, int32_t number) {
   return type;
 }
 
-void WORLD_CORE::Taken(SESSION* s, int32_t item, int16_t type) {
+bool WORLD_CORE::Keep(SESSION* s, int32_t item, int16_t type) {
   if (!Hold(s, type)) {
     s->account.heldItem = -1;
-    return;
+    return false;
   }
   ZBXM_TAKEOK ok{};
   ok.id = static_cast<int32_t>(s->id);
   ok.item = item;
   router_.ToUser(s->id, ZBX_Build(ok));
+  return true;
+}
+
+void WORLD_CORE::Taken(SESSION* s, int32_t item, int16_t type) {
+  if (!Keep(s, item, type)) return;
   ZBXM_ITEMREMOVED removed{};
   removed.subject = item;
   ToLayerState(s->layer, ZBX_Build(removed));

@@ -98,14 +98,7 @@ void WORLD_CORE::TakeAnswered(uint32_t id, int64_t account, int32_t item, int16_
     router_.ToUser(s->id, ZBX_Build(late));
     return;
   }
-  if (!Hold(s, type)) {
-    s->account.heldItem = -1;
-    return;
-  }
-  ZBXM_TAKEOK ok{};
-  ok.id = static_cast<int32_t>(s->id);
-  ok.item = item;
-  router_.ToUser(s->id, ZBX_Build(ok));
+  Keep(s, item, type);
 }
 
 void WORLD_CORE::StateFromOwner(int16_t layer, const std::vector<uint8_t>& message) {

@@ -229,6 +229,8 @@ class WORLD_CORE {
   bool Hold(SESSION* s, int32_t type);
   // `s` has taken item `item` of `type` from its layer: holds it, hears TAKEOK, the layer sees it go.
   void Taken(SESSION* s, int32_t item, int16_t type);
+  // `s` holds item `item` of `type` and hears TAKEOK; false (nothing held) when the store fails.
+  bool Keep(SESSION* s, int32_t item, int16_t type);
   // Removes item `item` from `layer` with its type's respawn time; its type, -1 when it is gone.
   int16_t RemoveItem(LAYER_STATE* layer, int32_t item);
   // The layer's state changes at `layer` are this node's to tell the other nodes.

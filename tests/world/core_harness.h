@@ -112,6 +112,14 @@ class CoreWorld {
     Send(id, m);
     ASSERT_TRUE(AwaitLogin(id)) << name;
   }
+  // Sends a login of `name` (password "geheim1") from the connected user `id`.
+  void LogIn(uint32_t id, const std::string& name) {
+    ZBXM_LOGIN login{};
+    std::snprintf(login.name, sizeof login.name, "%s", name.c_str());
+    std::snprintf(login.password, sizeof login.password, "geheim1");
+    login.version = 1;
+    Send(id, login);
+  }
   // Ticks on the same clock time until the password job of user `id` is done; true when it got in.
   bool AwaitLogin(uint32_t id) {
     for (int i = 0; i < 500 && !core->Sessions().at(id).loggedIn; ++i) {
@@ -162,11 +170,7 @@ inline void Promote(CoreWorld* w, uint32_t id, const std::string& name, uint32_t
   ASSERT_EQ(w->store.SetRole(name, ACCOUNT_ROLE::MODERATOR), STORE_RESULT::OK);
   w->core->UserRemoved(id);
   w->core->UserConnected(newId);
-  ZBXM_LOGIN login{};
-  std::snprintf(login.name, sizeof login.name, "%s", name.c_str());
-  std::snprintf(login.password, sizeof login.password, "geheim1");
-  login.version = 1;
-  w->Send(newId, login);
+  w->LogIn(newId, name);
   ASSERT_TRUE(w->AwaitLogin(newId)) << name;
 }
 

@@ -151,11 +151,7 @@ TEST(WorldCore, TextsAreStoredAndLoggedInUtf8AndSentInWindows1252) {
   ASSERT_EQ(w.store.SetRole("Anna", ACCOUNT_ROLE::MODERATOR), STORE_RESULT::OK);
   w.core->UserRemoved(1);
   w.core->UserConnected(3);
-  ZBXM_LOGIN login{};
-  std::snprintf(login.name, sizeof login.name, "Anna");
-  std::snprintf(login.password, sizeof login.password, "geheim1");
-  login.version = 1;
-  w.Send(3, login);
+  w.LogIn(3, "Anna");
   ASSERT_TRUE(w.AwaitLogin(3));
   ZBXM_CHAT chat{};
   std::snprintf(chat.text, sizeof chat.text, "Anna: /poll 10 Sch\xF6n? | Ja | Nein");
@@ -169,11 +165,7 @@ TEST(WorldCore, TextsAreStoredAndLoggedInUtf8AndSentInWindows1252) {
 // Logs user `name` in again as connection `id` (after a log-off) and checks that it got in.
 void Rejoin(CoreWorld* w, uint32_t id, const std::string& name) {
   w->core->UserConnected(id);
-  ZBXM_LOGIN login{};
-  std::snprintf(login.name, sizeof login.name, "%s", name.c_str());
-  std::snprintf(login.password, sizeof login.password, "geheim1");
-  login.version = 1;
-  w->Send(id, login);
+  w->LogIn(id, name);
   ASSERT_TRUE(w->AwaitLogin(id)) << name;
 }
 
@@ -392,15 +384,6 @@ class GatedStore : public CountingStore {
   int waiting_ = 0;
 };
 
-// Sends a login of `name` from the connected user `id`.
-void LogIn(CoreWorld* w, uint32_t id, const std::string& name) {
-  ZBXM_LOGIN login{};
-  std::snprintf(login.name, sizeof login.name, "%s", name.c_str());
-  std::snprintf(login.password, sizeof login.password, "geheim1");
-  login.version = 1;
-  w->Send(id, login);
-}
-
 // Ticks on the same clock time (at most 10 s) until `done` holds.
 void TickUntil(CoreWorld* w, const std::function<bool()>& done) {
   for (int i = 0; i < 1000 && !done(); ++i) {
@@ -430,7 +413,7 @@ TEST(WorldCore, LoginWritesWaitOffTheMainThreadWhileTheWorldGoesOn) {
 
   gate->Close();
   w.core->UserConnected(2);
-  LogIn(&w, 2, "Anna");  // while Anna is on: refused at once, no write
+  w.LogIn(2, "Anna");  // while Anna is on: refused at once, no write
   w.core->UserConnected(3);
   w.core->UserConnected(4);
   ZBXM_FIRSTLOGIN bob{};
@@ -455,7 +438,7 @@ TEST(WorldCore, LoginWritesWaitOffTheMainThreadWhileTheWorldGoesOn) {
   EXPECT_EQ(Refusals(w, 4), std::vector<int32_t>{ZBX_LOGIN_NAMETAKEN});
   ASSERT_EQ(w.store.Find("Bob", &stored), STORE_RESULT::OK);
   w.core->UserConnected(5);
-  LogIn(&w, 5, "Bob");
+  w.LogIn(5, "Bob");
   EXPECT_TRUE(w.AwaitLogin(5));
 
   // A registration still being written when the server stops is written before the core is gone.
